@@ -1,0 +1,31 @@
+# The two commands of the README: `make run` plays the game, `make test` runs every test.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+.PHONY: run test build release setup format bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+release: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+test: build
+	@ctest --preset dev -j $(JOBS)
+
+run: release
+	@bash scripts/run-game $(ARGS)
+
+bench: release
+	@bash scripts/run-benchmarks
+
+format:
+	@find runtime engine apps game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,101 @@
+// ropeguard: plays the game. Wires the layers together; the work lives in the libraries.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "runtime/app/Application.h"
+#include "runtime/app/CoreLibrary.h"
+#include "runtime/app/Engine.h"
+#include "runtime/assets/FileSystem.h"
+#include "runtime/input/ScriptedInput.h"
+#include "runtime/log/Log.h"
+#include "runtime/time/Random.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool offscreen = false;
+    std::string dataDir;
+    std::string assets;
+    long frames = 0;
+    double seconds = 0.0;
+    std::string input;
+    std::string log;
+    std::string screenshot;
+    std::string window = "540x960";
+    uint64_t seed = 0;
+    bool seedSet = false;
+    int level = -1;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "ropeguard: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"Rope Guard: defend the runner with ropes and boxes."};
+    cli.add_flag("--headless", options.headless, "Run without video (tests, simulation, benchmarks)");
+    cli.add_flag("--offscreen", options.offscreen, "Render without a display (SDL offscreen driver)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for saved files (default: the per-user folder)");
+    cli.add_option("--assets", options.assets, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after S seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--input", options.input, "Scripted pointer input file")->check(CLI::ExistingFile);
+    cli.add_option("--log", options.log, "Copy the engine log to a file");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
+    cli.add_option("--window", options.window, "Window size WxH");
+    auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    options.seedSet = seed->count() > 0;
+
+    if (!options.assets.empty()) runtime::FileSystem::SetAssetsRoot(options.assets);
+    if (!std::filesystem::exists(runtime::FileSystem::AssetPath("scenes")))
+        return Fail("no assets at '" + runtime::FileSystem::AssetsRoot() + "' (use --assets DIR)");
+    if (!options.log.empty() && !runtime::Log::SetFile(options.log)) return Fail("cannot write the log file " + options.log);
+    if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
+    if (options.seedSet) runtime::Random::InitState(options.seed);
+
+    std::optional<runtime::ScriptedInput> script;
+    if (!options.input.empty()) {
+        auto text = runtime::FileSystem::ReadText(options.input);
+        if (!text) return Fail("cannot read " + options.input);
+        try {
+            script.emplace(runtime::ScriptedInput::Parse(*text, options.input));
+        } catch (const runtime::ScriptError& error) {
+            return Fail(error.what());
+        }
+    }
+
+    runtime::RegisterCoreLibrary();
+
+    runtime::EngineConfig config;
+    config.headless = options.headless || !options.offscreen;
+    auto engine = std::make_unique<runtime::Engine>(config);
+    if (script) script->Attach(*engine);
+
+    engine->Scenes().LoadScene("Loading");
+    engine->RunFrame();
+    if (!engine->Scenes().ActiveScene()) return Fail(engine->Scenes().LastError());
+    long frames = options.frames > 0 ? options.frames - 1 : 0;
+    if (options.frames == 0 && options.seconds <= 0.0 && config.headless) frames = 600;
+    if (options.frames != 1) engine->Run(frames, options.seconds);
+
+    int code = 0;
+    if (script && script->Failed()) code = Fail(script->Error());
+    if (!engine->Scenes().LastError().empty()) code = Fail(engine->Scenes().LastError());
+    engine.reset();
+    return code;
+}

@@ -1,0 +1,24 @@
+#include "apps/events/EventJson.h"
+
+namespace apps {
+
+OrderedJson ValueToJson(const EventValue& value) {
+    return std::visit(
+        [](const auto& v) -> OrderedJson {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::nullptr_t>) return nullptr;
+            else if constexpr (std::is_same_v<V, EnumValue>) return v.name;
+            else return v;
+        },
+        value);
+}
+
+OrderedJson DictionaryToJson(const EventDictionary& dictionary) {
+    OrderedJson object = OrderedJson::object();
+    for (const auto& [key, value] : dictionary) object[key] = ValueToJson(value);
+    return object;
+}
+
+OrderedJson TextToJson(const Text& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
+
+}  // namespace apps

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include <stdexcept>
+
+namespace apps {
+
+// An argument was refused.
+class ArgumentException : public std::invalid_argument {
+public:
+    explicit ArgumentException(const std::string& message = "") : std::invalid_argument(message) {}
+};
+
+}  // namespace apps

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include <stdexcept>
+
+namespace apps {
+
+// An object was used before it was started.
+class NonInitializedException : public std::runtime_error {
+public:
+    explicit NonInitializedException(const std::string& message = "") : std::runtime_error(message) {}
+};
+
+}  // namespace apps

@@ -1,0 +1,113 @@
+#include "runtime/app/Application.h"
+
+#include <SDL_filesystem.h>
+#include <SDL_platform.h>
+#include <SDL_stdinc.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace runtime {
+
+namespace {
+struct AppState {
+    std::string dataPath;
+    std::vector<std::function<void()>> startupHooks;
+    bool hooksRan = false;
+    std::map<int, std::function<void(bool)>> pauseSubscribers;
+    int nextPauseToken = 1;
+    bool paused = false;
+    int sleepTimeout = -2;
+    NetworkReachability reachability = NetworkReachability::NotReachable;
+    bool quit = false;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+AppState& State() {
+    static AppState s_State;
+    return s_State;
+}
+}  // namespace
+
+const std::string& Application::PersistentDataPath() {
+    AppState& state = State();
+    if (state.dataPath.empty()) {
+        char* pref = SDL_GetPrefPath("RopeGuard", "RopeGuard");
+        if (pref != nullptr) {
+            state.dataPath = pref;
+            SDL_free(pref);
+            while (state.dataPath.size() > 1 && state.dataPath.back() == '/') state.dataPath.pop_back();
+        } else {
+            state.dataPath = "ropeguard-data";
+            std::error_code ignored;
+            std::filesystem::create_directories(state.dataPath, ignored);
+        }
+    }
+    return state.dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    State().dataPath = path;
+}
+
+void Application::AddStartupHook(std::function<void()> hook) { State().startupHooks.push_back(std::move(hook)); }
+
+void Application::RunStartupHooks() {
+    AppState& state = State();
+    if (state.hooksRan) return;
+    state.hooksRan = true;
+    auto hooks = state.startupHooks;
+    for (auto& hook : hooks) hook();
+}
+
+void Application::ResetStartupHooks() {
+    State().startupHooks.clear();
+    State().hooksRan = false;
+}
+
+int Application::SubscribePause(std::function<void(bool)> subscriber) {
+    AppState& state = State();
+    int token = state.nextPauseToken++;
+    state.pauseSubscribers.emplace(token, std::move(subscriber));
+    return token;
+}
+
+void Application::UnsubscribePause(int token) { State().pauseSubscribers.erase(token); }
+
+void Application::NotifyPause(bool paused) {
+    AppState& state = State();
+    state.paused = paused;
+    std::vector<std::function<void(bool)>> copy;
+    for (auto& [token, subscriber] : state.pauseSubscribers) copy.push_back(subscriber);
+    for (auto& subscriber : copy) subscriber(paused);
+}
+
+bool Application::IsPaused() { return State().paused; }
+int Application::SleepTimeout() { return State().sleepTimeout; }
+void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
+
+std::string Application::Platform() { return SDL_GetPlatform(); }
+
+bool Application::IsMobilePlatform() {
+    std::string name = Platform();
+    return name == "Android" || name == "iOS";
+}
+
+NetworkReachability Application::InternetReachability() { return State().reachability; }
+void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+void Application::Quit() { State().quit = true; }
+bool Application::QuitRequested() { return State().quit; }
+void Application::ClearQuit() { State().quit = false; }
+
+int Screen::Width() { return State().screenWidth; }
+int Screen::Height() { return State().screenHeight; }
+void Screen::SetSize(int width, int height) {
+    State().screenWidth = width;
+    State().screenHeight = height;
+}
+
+}  // namespace runtime

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace runtime {
+
+// Whether and how the device reaches the network.
+enum class NetworkReachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+
+// Process-wide application facts and hooks.
+class Application {
+public:
+    // The per-user folder for saved files (SDL's preference path unless overridden).
+    static const std::string& PersistentDataPath();
+    // Overrides the persistent data folder (--data-dir, tests); the folder is created.
+    static void SetPersistentDataPath(const std::string& path);
+
+    // Adds a hook that runs once after the first scene's creation callbacks.
+    static void AddStartupHook(std::function<void()> hook);
+    // Runs the start-up hooks once per process; later calls do nothing.
+    static void RunStartupHooks();
+    // Forgets the hooks and that they ran (tests that start a fresh application).
+    static void ResetStartupHooks();
+
+    // Adds a subscriber to pause (true) and resume (false); returns its token.
+    static int SubscribePause(std::function<void(bool)> subscriber);
+    // Removes a pause subscriber.
+    static void UnsubscribePause(int token);
+    // Tells every subscriber that the application goes to the background (true) or comes back.
+    static void NotifyPause(bool paused);
+    // True while the application is in the background.
+    static bool IsPaused();
+
+    // Seconds of inactivity before the screen sleeps; -1 never sleeps.
+    static int SleepTimeout();
+    // Sets the screen sleep timeout.
+    static void SetSleepTimeout(int seconds);
+    // The running platform's name ("Linux", "Android", ...).
+    static std::string Platform();
+    // True on a phone.
+    static bool IsMobilePlatform();
+    // The network reachability (set by the platform layer; the game has no network).
+    static NetworkReachability InternetReachability();
+    // Sets the reported reachability.
+    static void SetInternetReachability(NetworkReachability reachability);
+    // Asks the frame loop to end after the current frame.
+    static void Quit();
+    // True after Quit.
+    static bool QuitRequested();
+    // Clears a quit request (a fresh engine).
+    static void ClearQuit();
+};
+
+// The screen size in pixels, set by the platform layer (1080 x 1920 headless).
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    // Sets the size; done by the platform layer.
+    static void SetSize(int width, int height);
+};
+
+}  // namespace runtime

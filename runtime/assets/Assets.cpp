@@ -1,0 +1,136 @@
+#include "runtime/assets/Assets.h"
+
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "runtime/assets/FileSystem.h"
+#include "runtime/assets/JsonReader.h"
+#include "runtime/assets/SceneLoader.h"
+#include "runtime/assets/Template.h"
+#include "runtime/assets/TypeRegistry.h"
+#include "runtime/log/Log.h"
+#include "runtime/scene/GameObject.h"
+
+namespace runtime {
+
+using nlohmann::json;
+
+json ParseJsonFile(const std::string& text, const std::string& label);
+
+namespace {
+struct AssetCache {
+    std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;
+    std::unordered_set<std::string> loading;
+};
+
+AssetCache& Cache() {
+    static AssetCache s_Cache;
+    return s_Cache;
+}
+
+bool SafeRelativePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part == ".." || part.empty()) return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<Asset> LoadFresh(const std::string& path) {
+    LoadContext where{path, "", "", ""};
+    if (!SafeRelativePath(path)) where.Fail("asset paths are relative to the assets folder, without '..'");
+    auto text = FileSystem::ReadAsset(path);
+    if (!text) where.Fail("file not found");
+    json document = ParseJsonFile(*text, path);
+    if (!document.is_object()) where.Fail("expected an object");
+    AssetCache& cache = Cache();
+    auto type = document.find("type");
+    if (type == document.end()) {
+        auto source = std::make_shared<Template>();
+        source->SetPath(path);
+        source->SetDescription(document);
+        // A template is checked whole once, so that a bad one is refused when first named.
+        SceneLoader::BuildTemplate(*source);
+        return source;
+    }
+    if (!type->is_string()) {
+        where.field = "type";
+        where.Fail("expected text");
+    }
+    where.component = type->get<std::string>();
+    const TypeInfo* info = TypeRegistry::Get().Find(where.component);
+    if (info == nullptr) where.Fail("unknown asset type");
+    auto asset = std::dynamic_pointer_cast<Asset>(info->create());
+    if (!asset) where.Fail("the type is not an asset");
+    asset->SetPath(path);
+    size_t slash = path.find_last_of('/');
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    asset->SetName(base.substr(0, base.rfind('.')));
+    // Registered before its fields are read, so that assets naming each other resolve.
+    cache.loaded[path] = asset;
+    try {
+        ReadSession session(path);
+        JsonReader reader(document, session, where, {"type"});
+        reader.ReadInto(*asset);
+        session.ResolvePending();
+    } catch (...) {
+        cache.loaded.erase(path);
+        throw;
+    }
+    asset->OnLoaded();
+    return asset;
+}
+}  // namespace
+
+std::shared_ptr<Asset> Assets::Load(const std::string& path) {
+    AssetCache& cache = Cache();
+    if (auto it = cache.loaded.find(path); it != cache.loaded.end()) return it->second;
+    if (!cache.loading.insert(path).second) LoadContext{path, "", "", ""}.Fail("the template contains itself");
+    std::shared_ptr<Asset> asset;
+    try {
+        asset = LoadFresh(path);
+    } catch (...) {
+        cache.loading.erase(path);
+        throw;
+    }
+    cache.loading.erase(path);
+    cache.loaded[path] = asset;
+    return asset;
+}
+
+std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
+    auto asset = Load(path);
+    auto source = std::dynamic_pointer_cast<Template>(asset);
+    if (!source) LoadContext{path, "", "", ""}.Fail("expected a template (an object description without \"type\")");
+    return source;
+}
+
+void Assets::Add(const std::string& path, std::shared_ptr<Asset> asset) {
+    asset->SetPath(path);
+    Cache().loaded[path] = std::move(asset);
+}
+
+void Assets::Clear() {
+    Cache().loaded.clear();
+    Cache().loading.clear();
+}
+
+std::shared_ptr<Asset> Resources::Load(const std::string& name) {
+    std::string path = "resources/" + name + ".json";
+    try {
+        if (!SafeRelativePath(path)) throw LoadError(path + ": resource names are plain names");
+        if (!FileSystem::AssetExists(path)) return nullptr;
+        return Assets::Load(path);
+    } catch (const LoadError& error) {
+        Log::Error(error.what());
+        return nullptr;
+    }
+}
+
+}  // namespace runtime

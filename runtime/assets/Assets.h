@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/assets/Asset.h"
+#include "runtime/assets/LoadError.h"
+
+namespace runtime {
+
+class Template;
+
+// Loads data assets and templates by path (relative to the assets folder) and keeps them for the
+// application's lifetime. A file with a top-level "type" is a data asset of that type; any other
+// object file is a template (an object tree).
+class Assets {
+public:
+    // The asset at a path; throws LoadError naming file, object, component and field.
+    static std::shared_ptr<Asset> Load(const std::string& path);
+    // The asset at a path as T; throws LoadError when it is of another type.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path) {
+        auto asset = Load(path);
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed) LoadContext{path, "", "", ""}.Fail("the asset is not of the expected type");
+        return typed;
+    }
+    // The template at a path.
+    static std::shared_ptr<Template> LoadTemplate(const std::string& path);
+    // Adds an asset made in code under a path (tests and tools).
+    static void Add(const std::string& path, std::shared_ptr<Asset> asset);
+    // Forgets every cached asset (a fresh application in tests).
+    static void Clear();
+};
+
+// Loads assets by name from assets/resources/<name>.json.
+class Resources {
+public:
+    // The resource of that name, or null (with an error line) when missing or refused.
+    static std::shared_ptr<Asset> Load(const std::string& name);
+    // The resource as T, or null.
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& name) {
+        return std::dynamic_pointer_cast<T>(Load(name));
+    }
+};
+
+}  // namespace runtime

@@ -1,0 +1,332 @@
+#include "runtime/assets/SceneLoader.h"
+
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "runtime/app/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/assets/FileSystem.h"
+#include "runtime/assets/JsonReader.h"
+#include "runtime/assets/JsonWriter.h"
+#include "runtime/assets/Template.h"
+#include "runtime/assets/TypeRegistry.h"
+#include "runtime/scene/GameObject.h"
+
+namespace runtime {
+
+using nlohmann::json;
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"id",     "name",     "tag",   "layer",      "active",
+                                              "position", "rotation", "scale", "components", "children",
+                                              "template"};
+const std::vector<std::string> kComponentKeys = {"type", "id", "enabled"};
+
+std::string Text(const json& node, const char* key, const LoadContext& where) {
+    auto it = node.find(key);
+    if (it == node.end()) return "";
+    if (!it->is_string()) {
+        LoadContext at = where;
+        at.field = key;
+        at.Fail("expected text");
+    }
+    return it->get<std::string>();
+}
+
+void ReadPlacement(const json& node, GameObject& object, const LoadContext& where) {
+    auto fail = [&where](const char* field, const char* problem) {
+        LoadContext at = where;
+        at.field = field;
+        at.Fail(problem);
+    };
+    Transform& transform = object.GetTransform();
+    if (auto it = node.find("position"); it != node.end()) {
+        glm::vec3 p;
+        if (!ReadFloats(*it, &p.x, 3)) fail("position", "expected [x, y, z]");
+        transform.SetLocalPosition(p);
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+        float v[4];
+        if (ReadFloats(*it, v, 3)) {
+            transform.SetLocalEulerAngles({v[0], v[1], v[2]});
+        } else if (ReadFloats(*it, v, 4)) {
+            transform.SetLocalRotation(glm::quat(v[3], v[0], v[1], v[2]));
+        } else {
+            fail("rotation", "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        }
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+        glm::vec3 s;
+        if (it->is_number()) {
+            s = glm::vec3(it->get<float>());
+        } else if (!ReadFloats(*it, &s.x, 3)) {
+            fail("scale", "expected [x, y, z]");
+        }
+        transform.SetLocalScale(s);
+    }
+    if (auto it = node.find("tag"); it != node.end()) {
+        if (!it->is_string()) fail("tag", "expected text");
+        object.SetTag(it->get<std::string>());
+    }
+    if (auto it = node.find("layer"); it != node.end()) {
+        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+            fail("layer", "expected a layer number from 0 to 31");
+        object.SetLayer(it->get<int>());
+    }
+    if (auto it = node.find("active"); it != node.end()) {
+        if (!it->is_boolean()) fail("active", "expected true or false");
+        object.SetActive(it->get<bool>());
+    }
+}
+
+}  // namespace
+
+// Builds objects of one file; references resolve once the whole file exists.
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(ReadSession& session) : m_Session(session) {}
+
+    std::shared_ptr<GameObject> Build(const json& node, const std::string& path) {
+        LoadContext where{m_Session.File(), "", "", ""};
+        if (!node.is_object()) {
+            where.field = path;
+            where.Fail("expected an object description");
+        }
+        std::string id = Text(node, "id", where);
+        where.objectId = id.empty() ? path : id;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+                LoadContext at = where;
+                at.field = it.key();
+                at.Fail("unknown field");
+            }
+        }
+        std::shared_ptr<GameObject> object;
+        std::string templatePath = Text(node, "template", where);
+        if (!templatePath.empty()) {
+            if (node.contains("components") || node.contains("children")) {
+                LoadContext at = where;
+                at.field = "template";
+                at.Fail("a template instance takes no components or children of its own");
+            }
+            std::shared_ptr<Template> source;
+            try {
+                source = Assets::LoadTemplate(templatePath);
+            } catch (const LoadError& error) {
+                LoadContext at = where;
+                at.field = "template";
+                at.Fail(std::string("template '") + templatePath + "' was refused: " + error.what());
+            }
+            object = SceneLoader::BuildTemplate(*source);
+        } else {
+            object = GameObject::Create("GameObject");
+        }
+        std::string name = Text(node, "name", where);
+        if (!name.empty()) {
+            object->SetName(name);
+        } else if (!id.empty()) {
+            object->SetName(id);
+        }
+        ReadPlacement(node, *object, where);
+        m_Session.AddId(id, object, where);
+        if (templatePath.empty()) {
+            BuildComponents(node, *object, where);
+            if (auto it = node.find("children"); it != node.end()) {
+                if (!it->is_array()) {
+                    LoadContext at = where;
+                    at.field = "children";
+                    at.Fail("expected a list");
+                }
+                for (size_t i = 0; i < it->size(); ++i) {
+                    auto child = Build((*it)[i], where.objectId + "/children[" + std::to_string(i) + "]");
+                    child->SetParent(object.get(), false);
+                }
+            }
+        }
+        return object;
+    }
+
+private:
+    void BuildComponents(const json& node, GameObject& object, const LoadContext& objectWhere) {
+        auto it = node.find("components");
+        if (it == node.end()) return;
+        if (!it->is_array()) {
+            LoadContext at = objectWhere;
+            at.field = "components";
+            at.Fail("expected a list");
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& entry = (*it)[i];
+            LoadContext where = objectWhere;
+            where.component = "components[" + std::to_string(i) + "]";
+            if (!entry.is_object()) where.Fail("expected a component description");
+            std::string type = Text(entry, "type", where);
+            if (type.empty()) where.Fail("missing \"type\"");
+            where.component = type;
+            const TypeInfo* info = TypeRegistry::Get().Find(type);
+            if (info == nullptr) where.Fail("unknown component type");
+            auto component = std::dynamic_pointer_cast<Component>(info->create());
+            if (!component) where.Fail("the type is not a component");
+            if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                if (!enabled->is_boolean()) {
+                    LoadContext at = where;
+                    at.field = "enabled";
+                    at.Fail("expected true or false");
+                }
+                component->SetEnabled(enabled->get<bool>());
+            }
+            JsonReader reader(entry, m_Session, where, kComponentKeys);
+            reader.ReadInto(*component);
+            m_Session.AddId(Text(entry, "id", where), component, where);
+            object.AttachComponent(component);
+        }
+    }
+
+    ReadSession& m_Session;
+};
+
+namespace {
+
+json ParseText(const std::string& text, const std::string& label) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        // Turn the byte offset into a line and column a person can find.
+        size_t offset = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+        size_t line = 1;
+        size_t column = 1;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
+                        error.what());
+    }
+}
+
+std::vector<std::shared_ptr<GameObject>> BuildRoots(const json& document, ReadSession& session) {
+    LoadContext where{session.File(), "", "", ""};
+    if (!document.is_object()) where.Fail("expected {\"objects\": [...]}");
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (it.key() != "objects") {
+            LoadContext at = where;
+            at.field = it.key();
+            at.Fail("unknown field");
+        }
+    }
+    auto objects = document.find("objects");
+    if (objects == document.end() || !objects->is_array()) {
+        where.field = "objects";
+        where.Fail("expected a list of objects");
+    }
+    ObjectBuilder builder(session);
+    std::vector<std::shared_ptr<GameObject>> roots;
+    for (size_t i = 0; i < objects->size(); ++i)
+        roots.push_back(builder.Build((*objects)[i], "objects[" + std::to_string(i) + "]"));
+    session.ResolvePending();
+    return roots;
+}
+
+}  // namespace
+
+json ParseJsonFile(const std::string& text, const std::string& label) { return ParseText(text, label); }
+
+std::vector<std::shared_ptr<GameObject>> SceneLoader::LoadScene(const std::string& name) {
+    std::string path = "scenes/" + name + ".json";
+    auto text = FileSystem::ReadAsset(path);
+    if (!text) throw LoadError(path + ": scene not found");
+    return LoadSceneText(*text, path);
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneLoader::LoadSceneText(const std::string& text, const std::string& label) {
+    json document = ParseText(text, label);
+    ReadSession session(label);
+    return BuildRoots(document, session);
+}
+
+std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& source) {
+    ReadSession session(source.GetPath());
+    ObjectBuilder builder(session);
+    auto root = builder.Build(source.Description(), "root");
+    session.ResolvePending();
+    return root;
+}
+
+namespace {
+std::shared_ptr<GameObject> Place(const std::shared_ptr<GameObject>& copy, GameObject* parent) {
+    if (parent != nullptr) {
+        copy->SetParent(parent, false);
+    } else if (Engine* engine = Engine::Current(); engine && engine->Scenes().ActiveScene()) {
+        engine->Scenes().ActiveScene()->AddRoot(copy);
+    }
+    return copy;
+}
+
+// Writes a live tree in the file format; references inside the tree become ids of the copy.
+json Describe(const GameObject& object, std::unordered_map<const Object*, std::string>& ids,
+              const JsonWriter::RefNamer& namer) {
+    json node = json::object();
+    node["id"] = ids.at(&object);
+    node["name"] = object.GetName();
+    node["tag"] = object.GetTag();
+    node["layer"] = object.GetLayer();
+    node["active"] = object.ActiveSelf();
+    const Transform& t = object.GetTransform();
+    node["position"] = {t.GetLocalPosition().x, t.GetLocalPosition().y, t.GetLocalPosition().z};
+    glm::quat r = t.GetLocalRotation();
+    node["rotation"] = {r.x, r.y, r.z, r.w};
+    node["scale"] = {t.GetLocalScale().x, t.GetLocalScale().y, t.GetLocalScale().z};
+    json components = json::array();
+    for (auto& component : object.GetAllComponents()) {
+        if (component->IsDestroyed()) continue;
+        json entry = json::object();
+        JsonWriter writer(entry, namer);
+        writer.WriteFrom(*component);
+        entry["type"] = TypeRegistry::Get().NameOf(*component);
+        entry["id"] = ids.at(component.get());
+        entry["enabled"] = component->IsEnabled();
+        components.push_back(std::move(entry));
+    }
+    node["components"] = std::move(components);
+    json children = json::array();
+    for (auto& child : object.GetChildren())
+        if (!child->IsDestroyed()) children.push_back(Describe(*child, ids, namer));
+    node["children"] = std::move(children);
+    return node;
+}
+
+void AssignIds(const GameObject& object, std::unordered_map<const Object*, std::string>& ids) {
+    ids[&object] = "#" + std::to_string(ids.size());
+    for (auto& component : object.GetAllComponents()) ids[component.get()] = "#" + std::to_string(ids.size());
+    for (auto& child : object.GetChildren()) AssignIds(*child, ids);
+}
+}  // namespace
+
+std::shared_ptr<GameObject> Instantiate(const Template& source, GameObject* parent) {
+    return Place(SceneLoader::BuildTemplate(source), parent);
+}
+
+std::shared_ptr<GameObject> Instantiate(const GameObject& original, GameObject* parent) {
+    std::unordered_map<const Object*, std::string> ids;
+    AssignIds(original, ids);
+    std::vector<std::shared_ptr<Object>> externals;
+    JsonWriter::RefNamer namer = [&ids, &externals](const std::shared_ptr<Object>& target) -> std::string {
+        if (auto it = ids.find(target.get()); it != ids.end()) return it->second;
+        externals.push_back(target);
+        return "@" + std::to_string(externals.size() - 1);
+    };
+    json description = Describe(original, ids, namer);
+    ReadSession session("copy of '" + original.GetName() + "'");
+    session.SetExternals(externals);
+    ObjectBuilder builder(session);
+    auto copy = builder.Build(description, "root");
+    session.ResolvePending();
+    return Place(copy, parent);
+}
+
+}  // namespace runtime

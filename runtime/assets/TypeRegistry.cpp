@@ -1,0 +1,31 @@
+#include "runtime/assets/TypeRegistry.h"
+
+namespace runtime {
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry s_Registry;
+    return s_Registry;
+}
+
+void TypeRegistry::Add(TypeInfo info) {
+    m_NameByType[info.type] = info.name;
+    std::string name = info.name;
+    m_ByName[name] = std::move(info);
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = m_ByName.find(name);
+    return it == m_ByName.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
+    auto it = m_NameByType.find(std::type_index(type));
+    return it == m_NameByType.end() ? nullptr : Find(it->second);
+}
+
+std::string TypeRegistry::NameOf(const Serializable& value) const {
+    auto it = m_NameByType.find(std::type_index(typeid(value)));
+    return it == m_NameByType.end() ? typeid(value).name() : it->second;
+}
+
+}  // namespace runtime

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace runtime {
+
+// Triangle geometry in object space. The renderer uploads it again whenever the version changes.
+class Mesh {
+public:
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> indices;
+
+    // Marks the geometry changed so the GPU copy is refreshed.
+    void MarkChanged() { ++m_Version; }
+    // Incremented by every change.
+    uint64_t Version() const { return m_Version; }
+    // Object-space bounds (min, max); zero for an empty mesh.
+    void Bounds(glm::vec3& min, glm::vec3& max) const;
+    // Number of triangles.
+    size_t TriangleCount() const { return indices.size() / 3; }
+
+private:
+    uint64_t m_Version = 1;
+};
+
+}  // namespace runtime

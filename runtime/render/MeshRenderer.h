@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "runtime/components/Component.h"
+
+namespace runtime {
+
+class Material;
+class Mesh;
+
+// Draws a mesh with a material at its object's transform.
+class MeshRenderer : public Component {
+public:
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+
+    // The mesh drawn (a primitive named in the file, or one set in code).
+    const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+    // The material drawn with; one is made from the colour field when the file names none.
+    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
+    // Swaps the material at run time.
+    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool cast) { _castShadows = cast; }
+
+private:
+    std::string _primitive;
+    std::shared_ptr<Mesh> _mesh;
+    std::shared_ptr<Material> _material;
+    glm::vec4 _color{1.f};
+    bool _castShadows = true;
+};
+
+}  // namespace runtime

@@ -1,0 +1,33 @@
+#include "runtime/time/Random.h"
+
+#include <random>
+
+namespace runtime {
+
+namespace {
+std::mt19937_64& Generator() {
+    static std::mt19937_64 s_Generator(0x5eed5eedULL);
+    return s_Generator;
+}
+}  // namespace
+
+void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> draw(min, max - 1);
+    return draw(Generator());
+}
+
+float Random::Range(float min, float max) {
+    if (max <= min) return min;
+    return min + (max - min) * Value();
+}
+
+float Random::Value() {
+    // 24 bits give every float step of [0, 1] including both ends.
+    uint64_t bits = Generator()() >> 40;
+    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+}
+
+}  // namespace runtime

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace runtime {
+
+// The one seedable random generator every random draw of the game comes from.
+class Random {
+public:
+    // Restarts the sequence from a seed.
+    static void InitState(uint64_t seed);
+    // Integer in [min, max); min when max <= min.
+    static int Range(int min, int max);
+    // Float in [min, max].
+    static float Range(float min, float max);
+    // Float in [0, 1].
+    static float Value();
+};
+
+}  // namespace runtime
