@@ -130,6 +130,25 @@ TEST_F(LoaderTest, RefusedSceneLeavesCurrentSceneRunning) {
     EXPECT_NE(engine.Get().Scenes().LastError().find("unknown component type"), std::string::npos);
 }
 
+TEST_F(LoaderTest, ResourcesLoadByNameAndAsyncLoadReportsWhenDone) {
+    dir.Write("resources/Theme.json", R"({"type": "Palette", "_count": 4})");
+    dir.Write("scenes/Next.json", R"({"objects": [{"id": "n"}]})");
+    auto theme = runtime::Resources::Load<Palette>("Theme");
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->_count, 4);
+    EXPECT_EQ(theme->GetPath(), "resources/Theme.json");
+    EXPECT_EQ(runtime::Resources::Load("Missing"), nullptr);
+    EXPECT_EQ(runtime::Resources::Load("../scenes/Next"), nullptr);
+
+    auto operation = engine.Get().Scenes().LoadSceneAsync("Next");
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(engine.Get().Scenes().ActiveScene(), nullptr);
+    engine.Frames(1);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_FALSE(operation->Failed());
+    EXPECT_EQ(engine.Get().Scenes().ActiveSceneName(), "Next");
+}
+
 TEST_F(LoaderTest, InstantiateCopiesTemplateWithInnerReferencesAndLocalPlacement) {
     dir.Write("templates/Pair.json", R"({"id": "root", "position": [0, 1, 0], "children": [
         {"id": "left", "position": [-1, 0, 0], "components": [{"type": "Recorder", "_label": "L", "_peer": "right"}]},
