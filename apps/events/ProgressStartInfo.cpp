@@ -4,7 +4,6 @@
 
 namespace apps {
 
-EventValue TextValue(const Text& text) { return text ? EventValue(*text) : EventValue(nullptr); }
 
 ProgressStartInfo::ProgressStartInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty,
                                      int32_t levelLoop, bool isRandom, Text levelType, Text gameMode)

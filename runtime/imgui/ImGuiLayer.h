@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/app/Subsystem.h"
+
+struct ImDrawData;
+
+namespace runtime {
+
+// The immediate-mode GUI pass on Dear ImGui: feeds it the pointer, calls OnGUI on every enabled
+// component and keeps the resulting draw lists for the renderer. Runs without a renderer.
+class ImGuiLayer : public Subsystem {
+public:
+    ImGuiLayer();
+    ~ImGuiLayer() override;
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    // Late in the phase, so the GUI sits on top of the scene.
+    int Order() const override { return 1000; }
+    // Runs the pass.
+    void RenderGui() override;
+
+    // The draw lists of the last pass (null before the first).
+    ImDrawData* DrawData() const;
+    // True when the last pass had the pointer over a GUI element.
+    bool WantsPointer() const;
+    // The pass running now, or null.
+    static ImGuiLayer* Current();
+    // Sends following draw calls of this pass behind (0) or in front (1).
+    void UseChannel(int channel);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+}  // namespace runtime
