@@ -2,6 +2,7 @@
 
 namespace Engine::Exceptions {
 
-ArgumentOutOfRangeException::ArgumentOutOfRangeException(const std::string& message) : std::out_of_range(message) {}
+ArgumentOutOfRangeException::ArgumentOutOfRangeException(const std::string& message)
+    : std::out_of_range(message) {}
 
 }  // namespace Engine::Exceptions

@@ -1,0 +1,7 @@
+#include "engine/input/ControllerInputs.h"
+
+namespace Engine {
+
+bool ControllerInputs::s_EnableInputs = false;
+
+}  // namespace Engine
