@@ -18,7 +18,7 @@ public:
     ~Renderer() override;
 
     // Runs after the other subsystems in every phase, so the interface and the GUI pass are ready.
-    int Order() const override { return 1000; }
+    int Order() const override { return 1100; }
     void Render() override;
     void RenderGui() override;
 

@@ -1,0 +1,144 @@
+#include "runtime/platform/Platform.h"
+
+#include <SDL2/SDL.h>
+#include <stb_image_write.h>
+
+#include "runtime/app/Application.h"
+#include "runtime/input/Input.h"
+#include "runtime/log/Log.h"
+#include "runtime/platform/PlatformOptions.h"
+#include "runtime/render/Renderer.h"
+
+namespace runtime {
+
+std::shared_ptr<Platform> Platform::Create(const PlatformOptions& options, std::string& error) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches are handled as touches; SDL's imitation mouse events would double every press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* window = SDL_CreateWindow("Rope Guard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(options.offscreen ? 0 : 1);
+    std::shared_ptr<Platform> platform(new Platform());
+    platform->m_Window = window;
+    platform->m_Context = context;
+    platform->UpdateScreenSize();
+    platform->m_Renderer = std::make_shared<Renderer>();
+    platform->m_LastCounter = SDL_GetPerformanceCounter();
+    Log::Info(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(Screen::Width()) + "x" +
+              std::to_string(Screen::Height()));
+    return platform;
+}
+
+Platform::~Platform() {
+    m_Renderer.reset();
+    if (m_Context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    if (m_Window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_Window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+double Platform::FrameSeconds() {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double seconds = double(now - m_LastCounter) / double(SDL_GetPerformanceFrequency());
+    m_LastCounter = now;
+    return seconds;
+}
+
+void Platform::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_Window), &w, &h);
+    if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+void Platform::SetPaused(bool paused) {
+    if (paused == m_Paused) return;
+    m_Paused = paused;
+    Application::NotifyPause(paused);
+}
+
+void Platform::PollEvents() {
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    // Mouse coordinates are in window units; the screen is in drawable pixels.
+    auto toPixels = [&](int x, int y) {
+        return glm::vec2(float(x) * Screen::Width() / float(ww), float(y) * Screen::Height() / float(wh));
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: Application::Quit(); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PointerDown(toPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::PointerUp(toPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::PointerMove(toPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (m_TouchFinger < 0) {
+                    m_TouchFinger = e.tfinger.fingerId;
+                    Input::PointerDown({e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == m_TouchFinger)
+                    Input::PointerMove({e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()});
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == m_TouchFinger) {
+                    m_TouchFinger = -1;
+                    Input::PointerUp({e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()});
+                }
+                break;
+            case SDL_KEYDOWN: Input::Key(e.key.keysym.sym, true); break;
+            case SDL_KEYUP: Input::Key(e.key.keysym.sym, false); break;
+            default: break;
+        }
+    }
+}
+
+void Platform::EndFrame() {
+    if (m_Capture) m_Pixels = m_Renderer->ReadPixels(m_PixelsWidth, m_PixelsHeight);
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+}
+
+bool Platform::WriteScreenshot(const std::string& path) const {
+    if (m_Pixels.empty()) return false;
+    return stbi_write_png(path.c_str(), m_PixelsWidth, m_PixelsHeight, 4, m_Pixels.data(), m_PixelsWidth * 4) != 0;
+}
+
+}  // namespace runtime

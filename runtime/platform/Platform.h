@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/app/Subsystem.h"
+
+namespace runtime {
+
+class Renderer;
+struct PlatformOptions;
+
+// The SDL window with its OpenGL ES 3.0 context, and the event pump that feeds runtime::Input,
+// the screen size, quit and the application's pause and resume.
+class Platform : public Subsystem {
+public:
+    // Opens the window (or the offscreen surface); null with a message on failure.
+    static std::shared_ptr<Platform> Create(const PlatformOptions& options, std::string& error);
+    ~Platform() override;
+
+    // Events come first and the frame is presented last.
+    int Order() const override { return -1000; }
+    void PollEvents() override;
+    void EndFrame() override;
+
+    // Keeps a copy of every presented frame so that the last one can be saved.
+    void SetCaptureFrames(bool capture) { m_Capture = capture; }
+    // Writes the last presented frame as PNG; false when none was captured or the file fails.
+    bool WriteScreenshot(const std::string& path) const;
+    // The last captured frame, RGBA8 top row first.
+    const std::vector<uint8_t>& CapturedPixels() const { return m_Pixels; }
+    int CapturedWidth() const { return m_PixelsWidth; }
+    int CapturedHeight() const { return m_PixelsHeight; }
+    // The renderer drawing into this window.
+    Renderer& GetRenderer() const { return *m_Renderer; }
+    const std::shared_ptr<Renderer>& RendererPtr() const { return m_Renderer; }
+    // Seconds since the previous call (the engine's frame clock).
+    double FrameSeconds();
+
+private:
+    Platform() = default;
+    void UpdateScreenSize();
+    void SetPaused(bool paused);
+
+    void* m_Window = nullptr;
+    void* m_Context = nullptr;
+    std::shared_ptr<Renderer> m_Renderer;
+    bool m_Capture = false;
+    std::vector<uint8_t> m_Pixels;
+    int m_PixelsWidth = 0;
+    int m_PixelsHeight = 0;
+    int64_t m_TouchFinger = -1;
+    bool m_Paused = false;
+    uint64_t m_LastCounter = 0;
+};
+
+}  // namespace runtime

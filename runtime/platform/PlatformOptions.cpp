@@ -1,0 +1,75 @@
+#include "runtime/platform/PlatformOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include "runtime/app/Engine.h"
+#include "runtime/camera/CameraBrain.h"
+#include "runtime/camera/CameraLibrary.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/render/RenderLibrary.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/UiLibrary.h"
+
+namespace runtime {
+
+void AddPlatformOptions(CLI::App& app, PlatformOptions& options) {
+    app.add_flag("--offscreen", options.offscreen, "Render without a display (SDL offscreen driver)");
+    app.add_option("--window", options.window, "Window size in pixels, WxH (default 540x960)");
+    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
+}
+
+bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error) {
+    size_t x = text.find('x');
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 16 && out <= 16384;
+    };
+    int w = 0, h = 0;
+    if (x == std::string::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) {
+        error = "--window: expected WxH with sizes from 16 to 16384, got '" + text + "'";
+        return false;
+    }
+    options.width = w;
+    options.height = h;
+    return true;
+}
+
+void RegisterPresentationLibraries() {
+    RegisterRenderLibrary();
+    RegisterUiLibrary();
+    RegisterCameraLibrary();
+}
+
+bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error) {
+    if (!options.window.empty() && !ParseWindowSize(options.window, options, error)) return false;
+    if (headless && (options.offscreen || !options.screenshot.empty() || !options.window.empty())) {
+        error = "--offscreen, --window and --screenshot need video; leave out --headless";
+        return false;
+    }
+    RegisterPresentationLibraries();
+    EventSystem::Install(engine);
+    CameraBrain::Install(engine);
+    if (headless) return true;
+    std::shared_ptr<Platform> platform = Platform::Create(options, error);
+    if (!platform) return false;
+    platform->SetCaptureFrames(!options.screenshot.empty());
+    engine.AddSubsystem(platform);
+    engine.AddSubsystem(platform->RendererPtr());
+    Platform* raw = platform.get();
+    engine.SetFrameClock([raw] { return raw->FrameSeconds(); });
+    return true;
+}
+
+bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error) {
+    if (options.screenshot.empty()) return true;
+    Platform* platform = engine.GetSubsystem<Platform>();
+    if (!platform || !platform->WriteScreenshot(options.screenshot)) {
+        error = "cannot write the screenshot '" + options.screenshot + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace runtime

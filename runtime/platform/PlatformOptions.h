@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace runtime {
+
+class Engine;
+
+// How the game is shown: a window, the offscreen driver, or nothing (headless).
+struct PlatformOptions {
+    // SDL's offscreen video driver (EGL, no display needed).
+    bool offscreen = false;
+    // Window size in pixels ("--window WxH"); portrait by default.
+    int width = 540;
+    int height = 960;
+    // A PNG of the last frame is written here at the end of the run.
+    std::string screenshot;
+    // Raw "--window" text, parsed by ParseWindowSize.
+    std::string window;
+};
+
+// Adds --offscreen, --window WxH and --screenshot FILE.png to a command line.
+void AddPlatformOptions(CLI::App& app, PlatformOptions& options);
+// Parses "WxH" into the options; false with a message for a malformed or out-of-range size.
+bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error);
+// Registers every presentation type (render, interface, virtual cameras) with the type registry.
+void RegisterPresentationLibraries();
+// Sets the engine up for showing and touching the game: the event system and the camera brain in
+// every mode, and unless headless the window, the GL context and the renderer. False with a
+// message when the options are wrong or no window or GL ES 3.0 context can be made.
+bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error);
+// Ends the run: writes the screenshot if one was asked for. False with a message on failure.
+bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error);
+
+}  // namespace runtime

@@ -1,0 +1,20 @@
+#include "runtime/render/RenderLibrary.h"
+
+#include "runtime/assets/TypeRegistry.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/MeshRenderer.h"
+
+namespace runtime {
+
+void RegisterRenderLibrary() {
+    TypeRegistry& registry = TypeRegistry::Get();
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<AmbientLight>("AmbientLight");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Material>("Material");
+}
+
+}  // namespace runtime

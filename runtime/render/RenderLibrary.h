@@ -1,0 +1,8 @@
+#pragma once
+
+namespace runtime {
+
+// Registers the render component and asset types with the type registry.
+void RegisterRenderLibrary();
+
+}  // namespace runtime

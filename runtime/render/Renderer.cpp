@@ -1,0 +1,578 @@
+#include "runtime/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/app/Application.h"
+#include "runtime/app/Engine.h"
+#include "runtime/imgui/ImGuiLayer.h"
+#include "runtime/log/Log.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/Texture.h"
+#include "runtime/scene/GameObject.h"
+
+namespace runtime {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightMvp;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vLightPos = uLightMvp * vec4(aPosition, 1.0);
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform sampler2D uShadowMap;
+uniform int uLit;
+uniform int uShadowOn;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+out vec4 fragColor;
+float Shadow() {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += (p.z - 0.002 > texture(uShadowMap, p.xy + vec2(x, y) * texel).r) ? 0.0 : 1.0;
+    return mix(1.0 - uShadowStrength, 1.0, lit / 9.0);
+}
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    if (uLit == 0) { fragColor = base; return; }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
+    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* k2DVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* k2DFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = (uAlphaOnly == 1 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+}
+)";
+
+GLuint CompileProgram(const char* vs, const char* fs) {
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            Log::Error(std::string("Renderer: shader does not compile: ") + log);
+        }
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Log::Error(std::string("Renderer: shaders do not link: ") + log);
+    }
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return program;
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> source;
+    uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it == locations.end()) it = locations.emplace(name, glGetUniformLocation(id, name)).first;
+        return it->second;
+    }
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    GpuMesh* mesh;
+    glm::mat4 model;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    Program lit, depth, flat;
+    GLuint whiteTexture = 0;
+    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    int shadowSize = 1024;
+    GLuint vao2D = 0, vbo2D = 0, ibo2D = 0;
+    GLuint vaoGui = 0, vboGui = 0, iboGui = 0;
+    GLuint fontTexture = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::vector<DrawList2D> lists;
+
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
+        GpuMesh& gpu = meshes[mesh.get()];
+        if (gpu.source.lock() != mesh) {
+            gpu.source = mesh;
+            gpu.version = 0;
+        }
+        if (gpu.vao == 0) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+        }
+        if (gpu.version == mesh->Version()) return gpu;
+        gpu.version = mesh->Version();
+        size_t n = mesh->positions.size();
+        std::vector<float> data;
+        data.reserve(n * 8);
+        for (size_t i = 0; i < n; ++i) {
+            glm::vec3 nrm = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+            glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.f);
+            const glm::vec3& p = mesh->positions[i];
+            data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y});
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_DYNAMIC_DRAW);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+        gpu.count = GLsizei(mesh->indices.size());
+        return gpu;
+    }
+
+    GLuint Upload(const std::shared_ptr<Texture>& texture) {
+        if (!texture) return whiteTexture;
+        GpuTexture& gpu = textures[texture.get()];
+        if (gpu.source.lock() != texture) {
+            gpu.source = texture;
+            gpu.version = 0;
+        }
+        if (gpu.id == 0) glGenTextures(1, &gpu.id);
+        if (gpu.version != texture->Version()) {
+            gpu.version = texture->Version();
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (texture->IsAlphaOnly())
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture->Width(), texture->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                             texture->Pixels().data());
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, texture->Pixels().data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        return gpu.id;
+    }
+
+    void EnsureShadowMap() {
+        if (shadowTexture != 0) return;
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("Renderer: the shadow map framebuffer is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void DropExpired() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {
+    Impl& r = *m_Impl;
+    r.lit.id = CompileProgram(kLitVertex, kLitFragment);
+    r.depth.id = CompileProgram(kDepthVertex, kDepthFragment);
+    r.flat.id = CompileProgram(k2DVertex, k2DFragment);
+    glGenTextures(1, &r.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &r.vao2D);
+    glGenBuffers(1, &r.vbo2D);
+    glGenBuffers(1, &r.ibo2D);
+    glBindVertexArray(r.vao2D);
+    glBindBuffer(GL_ARRAY_BUFFER, r.vbo2D);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.ibo2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+
+    glGenVertexArrays(1, &r.vaoGui);
+    glGenBuffers(1, &r.vboGui);
+    glGenBuffers(1, &r.iboGui);
+    glBindVertexArray(r.vaoGui);
+    glBindBuffer(GL_ARRAY_BUFFER, r.vboGui);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.iboGui);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetShadowMapSize(int size) {
+    if (size <= 0 || size == m_Impl->shadowSize) return;
+    m_Impl->shadowSize = size;
+    if (m_Impl->shadowTexture) {
+        glDeleteTextures(1, &m_Impl->shadowTexture);
+        glDeleteFramebuffers(1, &m_Impl->shadowFramebuffer);
+        m_Impl->shadowTexture = m_Impl->shadowFramebuffer = 0;
+    }
+}
+
+void Renderer::Submit(const DrawList2D& list) { m_Impl->lists.push_back(list); }
+
+void Renderer::Render() {
+    Impl& r = *m_Impl;
+    m_DrawCalls = 0;
+    m_Triangles = 0;
+    r.DropExpired();
+    const int width = Screen::Width(), height = Screen::Height();
+    Camera* camera = Camera::Main();
+
+    std::vector<DrawItem> items;
+    glm::vec3 boundsMin(1e30f), boundsMax(-1e30f);
+    for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled() || !renderer->GetMesh() || renderer->GetMesh()->indices.empty()) continue;
+        glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        items.push_back({renderer, &r.Upload(renderer->GetMesh()), model});
+        if (!renderer->CastShadows()) continue;
+        glm::vec3 lo, hi;
+        renderer->GetMesh()->Bounds(lo, hi);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+            glm::vec3 world = glm::vec3(model * glm::vec4(corner, 1.f));
+            boundsMin = glm::min(boundsMin, world);
+            boundsMax = glm::max(boundsMax, world);
+        }
+    }
+    // Fewer program and texture switches: group by material.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.renderer->GetMaterial().get() < b.renderer->GetMaterial().get();
+    });
+
+    Light* light = Light::Main();
+    glm::vec3 lightDir = light ? glm::normalize(light->Direction()) : glm::vec3(0.f, -1.f, 0.f);
+    glm::mat4 lightViewProjection(1.f);
+    bool shadows = light && light->Shadows() && boundsMin.x <= boundsMax.x;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    if (shadows) {
+        r.EnsureShadowMap();
+        glm::vec3 centre = 0.5f * (boundsMin + boundsMax);
+        float radius = std::max(0.5f * glm::length(boundsMax - boundsMin), 0.01f);
+        glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 view = glm::lookAt(centre - lightDir * radius * 2.f, centre, up);
+        lightViewProjection = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+        glViewport(0, 0, r.shadowSize, r.shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(r.depth.id);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 4.f);
+        for (const DrawItem& item : items) {
+            if (!item.renderer->CastShadows()) continue;
+            glm::mat4 mvp = lightViewProjection * item.model;
+            glUniformMatrix4fv(r.depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+            glBindVertexArray(item.mesh->vao);
+            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+            ++m_DrawCalls;
+            m_Triangles += item.mesh->count / 3;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    glViewport(0, 0, width, height);
+    glm::vec4 clear = camera ? camera->BackgroundColor() : glm::vec4(0.f, 0.f, 0.f, 1.f);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (camera) {
+        glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        glUseProgram(r.lit.id);
+        glm::vec3 lightColor = light ? glm::vec3(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
+        glUniform3fv(r.lit["uLightDir"], 1, glm::value_ptr(lightDir));
+        glUniform3fv(r.lit["uLightColor"], 1, glm::value_ptr(lightColor));
+        glm::vec3 ambient = RenderSettings::Ambient();
+        glUniform3fv(r.lit["uAmbient"], 1, glm::value_ptr(ambient));
+        glUniform1i(r.lit["uShadowOn"], shadows ? 1 : 0);
+        glUniform1f(r.lit["uShadowStrength"], light ? light->ShadowStrength() : 0.f);
+        glUniform1i(r.lit["uTexture"], 0);
+        glUniform1i(r.lit["uShadowMap"], 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? r.shadowTexture : r.whiteTexture);
+        glActiveTexture(GL_TEXTURE0);
+        const Material* bound = nullptr;
+        for (const DrawItem& item : items) {
+            Material* material = item.renderer->GetMaterial().get();
+            if (material != bound) {
+                bound = material;
+                glm::vec4 color = material ? material->GetColor() : glm::vec4(1.f, 0.f, 1.f, 1.f);
+                glUniform4fv(r.lit["uColor"], 1, glm::value_ptr(color));
+                glUniform1i(r.lit["uLit"], !material || material->IsLit() ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, material ? r.Upload(material->GetTexture()) : r.whiteTexture);
+                if (color.a < 1.f) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+            }
+            glm::mat4 mvp = viewProjection * item.model;
+            glm::mat4 lightMvp = lightViewProjection * item.model;
+            glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+            glUniformMatrix4fv(r.lit["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniformMatrix4fv(r.lit["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix4fv(r.lit["uLightMvp"], 1, GL_FALSE, glm::value_ptr(lightMvp));
+            glUniformMatrix3fv(r.lit["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            glBindVertexArray(item.mesh->vao);
+            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+            ++m_DrawCalls;
+            m_Triangles += item.mesh->count / 3;
+        }
+    }
+
+    // The interface lists, over the scene.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(r.flat.id);
+    glUniform2f(r.flat["uScreen"], float(width), float(height));
+    glUniform1i(r.flat["uTexture"], 0);
+    glBindVertexArray(r.vao2D);
+    for (const DrawList2D& list : r.lists) {
+        if (list.Indices().empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, r.vbo2D);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.Vertices().size() * sizeof(Vertex2D)), list.Vertices().data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.ibo2D);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.Indices().size() * sizeof(uint32_t)),
+                     list.Indices().data(), GL_STREAM_DRAW);
+        for (const DrawCommand2D& command : list.Commands()) {
+            glBindTexture(GL_TEXTURE_2D, r.Upload(command.texture));
+            glUniform1i(r.flat["uAlphaOnly"], command.texture && command.texture->IsAlphaOnly() ? 1 : 0);
+            glDrawElements(GL_TRIANGLES, GLsizei(command.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(uintptr_t(command.firstIndex) * sizeof(uint32_t)));
+            ++m_DrawCalls;
+            m_Triangles += command.indexCount / 3;
+        }
+    }
+    r.lists.clear();
+    glBindVertexArray(0);
+}
+
+void Renderer::RenderGui() {
+    Impl& r = *m_Impl;
+    Engine* engine = Engine::Current();
+    ImGuiLayer* gui = engine ? engine->GetSubsystem<ImGuiLayer>() : nullptr;
+    ImDrawData* data = gui ? gui->DrawData() : nullptr;
+    if (data && data->Valid && data->CmdListsCount > 0 && ImGui::GetCurrentContext()) {
+        ImGuiIO& io = ImGui::GetIO();
+        if (r.fontTexture == 0) {
+            unsigned char* pixels = nullptr;
+            int w = 0, h = 0;
+            io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+            glGenTextures(1, &r.fontTexture);
+            glBindTexture(GL_TEXTURE_2D, r.fontTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        const int width = Screen::Width(), height = Screen::Height();
+        // The GUI may be laid out at another size than the back buffer (its display size).
+        float sx = data->DisplaySize.x > 0 ? width / data->DisplaySize.x : 1.f;
+        float sy = data->DisplaySize.y > 0 ? height / data->DisplaySize.y : 1.f;
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_SCISSOR_TEST);
+        glUseProgram(r.flat.id);
+        glUniform2f(r.flat["uScreen"], data->DisplaySize.x > 0 ? data->DisplaySize.x : float(width),
+                    data->DisplaySize.y > 0 ? data->DisplaySize.y : float(height));
+        glUniform1i(r.flat["uTexture"], 0);
+        glUniform1i(r.flat["uAlphaOnly"], 0);
+        glBindVertexArray(r.vaoGui);
+        glBindTexture(GL_TEXTURE_2D, r.fontTexture);
+        for (int n = 0; n < data->CmdListsCount; ++n) {
+            const ImDrawList* list = data->CmdLists[n];
+            glBindBuffer(GL_ARRAY_BUFFER, r.vboGui);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->VtxBuffer.Size * sizeof(ImDrawVert)), list->VtxBuffer.Data,
+                         GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.iboGui);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->IdxBuffer.Size * sizeof(ImDrawIdx)),
+                         list->IdxBuffer.Data, GL_STREAM_DRAW);
+            for (const ImDrawCmd& cmd : list->CmdBuffer) {
+                if (cmd.UserCallback) continue;
+                ImVec2 origin = data->DisplayPos;
+                float x0 = (cmd.ClipRect.x - origin.x) * sx, y0 = (cmd.ClipRect.y - origin.y) * sy;
+                float x1 = (cmd.ClipRect.z - origin.x) * sx, y1 = (cmd.ClipRect.w - origin.y) * sy;
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(GLint(x0), GLint(height - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+                glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(uintptr_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+                ++m_DrawCalls;
+                m_Triangles += cmd.ElemCount / 3;
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+    m_LastDrawCalls = m_DrawCalls;
+    m_LastTriangles = m_Triangles;
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) const {
+    width = Screen::Width();
+    height = Screen::Height();
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom to top; images run top to bottom.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + ptrdiff_t(size_t(height - 1 - y) * row), row, flipped.begin() + ptrdiff_t(size_t(y) * row));
+    return flipped;
+}
+
+}  // namespace runtime

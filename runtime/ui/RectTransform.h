@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "runtime/components/Component.h"
+#include "runtime/ui/UiRect.h"
+
+namespace runtime {
+
+class Canvas;
+
+// Places a user-interface element inside its parent's rectangle: anchors (fractions of the parent,
+// 0,0 bottom left), a pivot (fraction of the element), a size added to the anchored span and an
+// offset of the pivot from the anchor point.
+class RectTransform : public Component {
+public:
+    void VisitFields(FieldVisitor& v) override;
+
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{100.f};
+    glm::vec2 anchoredPosition{0.f};
+
+    // The rectangle in canvas units; a canvas root fills the scaled screen.
+    UiRect GetRect() const;
+    // The rectangle in screen pixels: (left, top) and (right, bottom), origin top left.
+    void GetScreenRect(glm::vec2& topLeft, glm::vec2& bottomRight) const;
+    // The canvas this element belongs to (itself or the nearest parent), or null.
+    Canvas* GetCanvas() const;
+    // The parent element's rect transform, or null at a canvas root.
+    RectTransform* GetParentRect() const;
+    // Sets anchors, pivot and size so the element sits at a rectangle of its parent (layout groups).
+    void SetInsetFromParentTopLeft(glm::vec2 offset, glm::vec2 size);
+};
+
+}  // namespace runtime

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <glm/geometric.hpp>
+#include <stb_image.h>
+
+#include "runtime/app/Application.h"
+#include "runtime/input/Input.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/platform/PlatformOptions.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/Primitives.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/GraphicRaycaster.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
+#include "tests/support/TestEngine.h"
+
+using namespace runtime;
+
+namespace {
+
+std::shared_ptr<GameObject> MakeRenderable(const std::string& name, const std::string& mesh, glm::vec4 color) {
+    auto object = GameObject::Create(name);
+    auto renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetMesh(Primitives::ByName(mesh));
+    renderer->SetMaterial(std::make_shared<Material>(color));
+    return object;
+}
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A lit red box on a grey ground, seen from above and behind, with a green button at the bottom.
+class OffscreenFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        PlatformOptions options;
+        options.offscreen = true;
+        std::string error;
+        platform = Platform::Create(options, error);
+        if (!platform) GTEST_SKIP() << "no offscreen GL here: " << error;
+        platform->SetCaptureFrames(true);
+        engine.Get().AddSubsystem(platform);
+        engine.Get().AddSubsystem(platform->RendererPtr());
+        EventSystem::Install(engine.Get());
+
+        auto cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>().get();
+        cameraObject->GetTransform().SetPosition({0.f, 3.f, -8.f});
+        cameraObject->GetTransform().LookAt({0.f, 0.5f, 0.f});
+
+        auto lightObject = GameObject::Create("Sun");
+        lightObject->AddComponent<Light>();
+        lightObject->GetTransform().SetForward(glm::normalize(glm::vec3(1.f, -2.f, 1.f)));
+        RenderSettings::SetAmbient({0.3f, 0.3f, 0.3f});
+
+        auto ground = MakeRenderable("Ground", "Plane", {0.8f, 0.8f, 0.8f, 1.f});
+        auto box = MakeRenderable("Box", "Box", {0.9f, 0.1f, 0.1f, 1.f});
+        box->GetTransform().SetPosition({0.f, 0.5f, 0.f});
+
+        auto canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<GraphicRaycaster>();
+        auto buttonObject = GameObject::Create("StartButton");
+        auto rect = buttonObject->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.f};
+        rect->sizeDelta = {400.f, 150.f};
+        rect->anchoredPosition = {0.f, 200.f};
+        buttonObject->AddComponent<Image>()->SetColor({0.1f, 0.8f, 0.2f, 1.f});
+        button = buttonObject->AddComponent<Button>().get();
+        auto labelObject = GameObject::Create("Label");
+        auto labelRect = labelObject->AddComponent<RectTransform>();
+        labelRect->anchorMin = {0.f, 0.f};
+        labelRect->anchorMax = {1.f, 1.f};
+        labelRect->sizeDelta = {0.f, 0.f};
+        auto label = labelObject->AddComponent<Text>();
+        label->SetText("START");
+        label->SetFontSize(60);
+        label->SetColor({1.f, 1.f, 1.f, 1.f});
+        label->SetAlignment(TextAnchor::MiddleCenter);
+        label->SetRaycastTarget(false);
+        labelObject->SetParent(buttonObject.get(), false);
+        buttonObject->SetParent(canvasObject.get(), false);
+
+        engine.Load({cameraObject, lightObject, ground, box, canvasObject});
+        engine.Frames(2);
+    }
+
+    Pixel At(glm::vec2 p) const {
+        int x = int(p.x), y = int(p.y);
+        const auto& px = platform->CapturedPixels();
+        size_t i = (size_t(y) * platform->CapturedWidth() + x) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    Pixel AtWorld(glm::vec3 world) const {
+        glm::vec3 s = camera->WorldToScreenPoint(world);
+        return At({s.x, s.y});
+    }
+
+    testing_support::TestEngine engine;
+    std::shared_ptr<Platform> platform;
+    Camera* camera = nullptr;
+    Button* button = nullptr;
+};
+
+TEST_F(OffscreenFrame, PixelsShowSkyBoxShadowAndButton) {
+    ASSERT_EQ(platform->CapturedWidth(), 540);
+    ASSERT_EQ(platform->CapturedHeight(), 960);
+
+    Pixel sky = At({20.f, 20.f});
+    EXPECT_NEAR(sky.r, 48, 2);
+    EXPECT_NEAR(sky.g, 77, 2);
+    EXPECT_NEAR(sky.b, 120, 2);
+
+    Pixel face = AtWorld({0.f, 0.5f, -0.5f});  // the face towards the camera
+    EXPECT_GT(face.r, 2 * face.g);
+    EXPECT_GT(face.r, 2 * face.b);
+    EXPECT_GT(face.r, 60);
+
+    Pixel litGround = AtWorld({-2.5f, 0.f, 1.f});
+    Pixel shadow = AtWorld({0.8f, 0.f, 0.8f});
+    EXPECT_LT(shadow.r, litGround.r * 0.7) << "lit " << litGround.r << " shadow " << shadow.r;
+    EXPECT_NEAR(shadow.r, shadow.g, 3);  // grey ground, not the box
+
+    Pixel green = At({180.f, 860.f});
+    EXPECT_GT(green.g, 150);
+    EXPECT_LT(green.r, 60);
+
+    Pixel letter = At({270.f, 860.f});  // inside the label's glyphs or between them: never the sky
+    EXPECT_GT(letter.g, 150);
+
+    EXPECT_GT(platform->GetRenderer().DrawCalls(), 0);
+    // Shadow pass and colour pass per mesh, then the interface in one call per texture.
+    EXPECT_LE(platform->GetRenderer().DrawCalls(), 2 * 2 + 2);
+
+    auto path = std::filesystem::temp_directory_path() / ("rg-frame-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(platform->WriteScreenshot(path.string()));
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_NEAR(png[(size_t(860) * w + 180) * 4 + 1], green.g, 1);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+}
+
+TEST_F(OffscreenFrame, PressedButtonIsTintedInTheFrame) {
+    Input::PointerDown({180.f, 860.f});
+    engine.Frames(1);
+    EXPECT_TRUE(button->IsPressed());
+    Pixel pressed = At({180.f, 860.f});
+    EXPECT_LT(pressed.g, 0.85 * 204);
+    Input::PointerUp({180.f, 860.f});
+    engine.Frames(2);
+    EXPECT_FALSE(button->IsPressed());
+}
+
+}  // namespace
