@@ -1,0 +1,31 @@
+#pragma once
+
+#include "runtime/physics/Collider.h"
+
+namespace runtime {
+
+// A capsule collider: radius, total height (end to end) and axis (0 X, 1 Y, 2 Z) in local space.
+class CapsuleCollider : public Collider {
+public:
+    ColliderShape Shape() const override { return ColliderShape::Capsule; }
+    const glm::vec3& GetCenter() const { return _center; }
+    void SetCenter(const glm::vec3& center);
+    float GetRadius() const { return _radius; }
+    void SetRadius(float radius);
+    // Total height including both caps.
+    float GetHeight() const { return _height; }
+    void SetHeight(float height);
+    // Local axis index of the capsule's length: 0 X, 1 Y, 2 Z.
+    int GetDirection() const { return _direction; }
+    void SetDirection(int direction);
+
+    void VisitFields(FieldVisitor& visitor) override;
+
+private:
+    glm::vec3 _center{0.f};
+    float _radius = 0.5f;
+    float _height = 2.f;
+    int _direction = 1;
+};
+
+}  // namespace runtime
