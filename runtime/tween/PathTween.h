@@ -54,6 +54,7 @@ public:
 protected:
     void Apply(float fraction) override;
     bool TargetAlive() const override;
+    bool IsEmpty() const override { return m_Curve.Length() <= 0.f; }
 
 private:
     void Rebuild();

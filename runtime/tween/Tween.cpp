@@ -82,7 +82,7 @@ void Tween::Advance(float seconds) {
         return;
     }
     if (!(seconds > 0.f) && m_Duration > 0.f) return;
-    if (m_Duration <= 0.f) {
+    if (m_Duration <= 0.f || IsEmpty()) {
         // Nothing to play: an endless loop of zero length would never end, so it completes too.
         m_CompletedLoops = std::max(1, m_Loops);
         m_Elapsed = 0.f;
@@ -90,7 +90,9 @@ void Tween::Advance(float seconds) {
         return;
     }
     m_Elapsed += seconds;
-    while (m_Elapsed >= m_Duration) {
+    // Frame times do not add up exactly: a loop within a microsecond of its end has ended.
+    const float tolerance = 1e-6f * std::max(1.f, m_Duration);
+    while (m_Elapsed >= m_Duration - tolerance) {
         if (m_Loops > 0 && m_CompletedLoops + 1 >= m_Loops) {
             m_CompletedLoops = m_Loops;
             m_Elapsed = m_Duration;
@@ -98,7 +100,7 @@ void Tween::Advance(float seconds) {
             return;
         }
         ++m_CompletedLoops;
-        m_Elapsed -= m_Duration;
+        m_Elapsed = std::max(0.f, m_Elapsed - m_Duration);
     }
     Apply(EasedFraction());
 }

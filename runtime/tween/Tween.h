@@ -66,6 +66,8 @@ protected:
     explicit Tween(float duration);
     // Places the target at an eased fraction of one loop.
     virtual void Apply(float fraction) = 0;
+    // True when there is nothing to play; such a tween completes on its first step.
+    virtual bool IsEmpty() const { return false; }
     // False once the target is gone; the tween is then killed without completing.
     virtual bool TargetAlive() const { return true; }
 
