@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "apps/clients/IEventQueue.h"
+
+struct sqlite3;
+
+namespace apps::clients {
+
+// A bounded queue in an SQLite file (write-ahead log, synced commits), so that queued calls
+// survive restarts and crashes. A file that cannot be used is set aside and started afresh; when
+// even that fails the queue keeps nothing and says so once in the log.
+class SqliteEventQueue : public IEventQueue {
+public:
+    SqliteEventQueue(std::string path, StoreLimits limits);
+    ~SqliteEventQueue() override;
+    SqliteEventQueue(const SqliteEventQueue&) = delete;
+    SqliteEventQueue& operator=(const SqliteEventQueue&) = delete;
+
+    void Push(QueuedEvent event) override;
+    std::vector<QueuedEvent> Peek(size_t max) const override;
+    void RemoveThrough(int64_t id) override;
+    size_t Count() const override;
+    // True when the file is open and usable.
+    bool IsOpen() const { return m_Db != nullptr; }
+
+    // Every call in a queue file, oldest first, without changing it (missing file: none).
+    static std::vector<QueuedEvent> ReadFile(const std::string& path);
+
+private:
+    bool Open();
+    void Fail(const std::string& what);
+    bool Exec(const char* sql);
+    void Trim();
+
+    std::string m_Path;
+    StoreLimits m_Limits;
+    sqlite3* m_Db = nullptr;
+    size_t m_Bytes = 0;
+};
+
+}  // namespace apps::clients
