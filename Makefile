@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build release setup format bench clean
+.PHONY: run test build release setup format bench clean test-arm64
 
 setup:
 	@bash scripts/setup
@@ -23,6 +23,10 @@ run: release
 
 bench: release
 	@bash scripts/run-benchmarks
+
+# Cross-compiles for aarch64 Linux (build/arm64) and runs the tests under qemu-user.
+test-arm64: setup
+	@JOBS=$(JOBS) bash scripts/test-arm64
 
 format:
 	@find runtime engine apps game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
