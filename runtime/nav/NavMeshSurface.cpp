@@ -1,0 +1,78 @@
+#include "runtime/nav/NavMeshSurface.h"
+
+
+#include "runtime/app/Engine.h"
+#include "runtime/assets/FieldVisitor.h"
+#include "runtime/log/Log.h"
+#include "runtime/nav/NavGeometry.h"
+#include "runtime/nav/NavGeometryGatherer.h"
+#include "runtime/nav/NavMeshBuilder.h"
+#include "runtime/nav/NavMeshData.h"
+#include "runtime/nav/NavigationSystem.h"
+#include "runtime/scene/GameObject.h"
+
+namespace runtime {
+
+NavMeshSurface::NavMeshSurface() = default;
+
+NavMeshSurface::~NavMeshSurface() = default;
+
+void NavMeshSurface::VisitFields(FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Visit("_agentRadius", _agentRadius);
+    v.Visit("_agentHeight", _agentHeight);
+    v.Visit("_stepHeight", _stepHeight);
+    v.Visit("_maxSlope", _maxSlope);
+    v.Visit("_cellSize", _cellSize);
+    v.Visit("_cellHeight", _cellHeight);
+    v.Visit("_minRegionArea", _minRegionArea);
+    v.Visit("_layerMask", _layerMask);
+    v.Visit("_collectChildrenOnly", _collectChildrenOnly);
+}
+
+NavMeshBuildSettings NavMeshSurface::Settings() const {
+    NavMeshBuildSettings s;
+    s.agentRadius = _agentRadius;
+    s.agentHeight = _agentHeight;
+    s.stepHeight = _stepHeight;
+    s.maxSlope = _maxSlope;
+    s.cellSize = _cellSize;
+    s.cellHeight = _cellHeight;
+    s.minRegionArea = _minRegionArea;
+    return s;
+}
+
+void NavMeshSurface::CollectGeometry(NavGeometry& out) const {
+    NavGeometryGatherer::Gather(out, _layerMask, _collectChildrenOnly ? &GetGameObject() : nullptr);
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    NavGeometry geometry;
+    CollectGeometry(geometry);
+    std::string error;
+    auto data = NavMeshBuilder::Build(geometry, Settings(), error);
+    if (!data) {
+        Log::Error("NavMeshSurface on '" + GetGameObject().GetName() + "': the navigation mesh was not built: " + error);
+        return false;
+    }
+    m_Data = std::move(data);
+    if (IsActiveAndEnabled())
+        if (Engine* engine = Engine::Current()) NavigationSystem::Ensure(*engine).SetNavMesh(this, m_Data);
+    return true;
+}
+
+void NavMeshSurface::RemoveData() {
+    m_Data.reset();
+    if (auto* system = NavigationSystem::Current()) system->RemoveNavMesh(this);
+}
+
+void NavMeshSurface::OnEnable() {
+    if (m_Data)
+        if (Engine* engine = Engine::Current()) NavigationSystem::Ensure(*engine).SetNavMesh(this, m_Data);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (auto* system = NavigationSystem::Current()) system->RemoveNavMesh(this);
+}
+
+}  // namespace runtime
