@@ -839,37 +839,43 @@ uint32_t PhysicsWorld::MoveCharacter(CharacterController& controller, const glm:
     glm::quat rotation = t.GetRotation();
     btTransform start = ToBt(t.GetPosition(), rotation) * rec.offset;
     glm::vec3 position = ToGlm(start.getOrigin());
-    glm::vec3 remaining = offset;
     float skin = std::max(0.f, controller.GetSkinWidth());
     float groundCos = std::cos(glm::radians(std::clamp(controller.GetSlopeLimit(), 0.f, 90.f)));
     uint32_t flags = CollisionNone;
     int layer = controller.GetGameObject().GetLayer();
-    for (int iteration = 0; iteration < 4; ++iteration) {
-        float length = glm::length(remaining);
-        if (length < 1e-6f) break;
-        glm::vec3 direction = remaining / length;
-        btTransform from(start.getBasis(), ToBt(position));
-        // Reaching a skin further finds surfaces the capsule already rests on.
-        float reach = length + skin;
-        btTransform to(start.getBasis(), ToBt(position + direction * reach));
-        SweepCallback callback(*this, rec.object.get(), layer, m_Settings);
-        m_World->convexSweepTest(shape, from, to, callback, 0.f);
-        if (!callback.hasHit()) {
-            position += remaining;
-            break;
+    auto pass = [&](glm::vec3 remaining) {
+        for (int iteration = 0; iteration < 4; ++iteration) {
+            float length = glm::length(remaining);
+            if (length < 1e-6f) break;
+            glm::vec3 direction = remaining / length;
+            // Reaching a skin further finds surfaces the capsule already rests on.
+            float reach = length + skin;
+            btTransform from(start.getBasis(), ToBt(position));
+            btTransform to(start.getBasis(), ToBt(position + direction * reach));
+            SweepCallback callback(*this, rec.object.get(), layer, m_Settings);
+            m_World->convexSweepTest(shape, from, to, callback, 0.f);
+            if (!callback.hasHit()) {
+                position += remaining;
+                break;
+            }
+            glm::vec3 normal = ToGlm(callback.m_hitNormalWorld);
+            if (glm::length(normal) < 1e-6f) normal = -direction;
+            normal = glm::normalize(normal);
+            if (glm::dot(normal, direction) > 0.f) normal = -normal;
+            float travel = std::clamp(callback.m_closestHitFraction * reach - skin, 0.f, length);
+            position += direction * travel;
+            if (normal.y >= groundCos) flags |= CollisionBelow;
+            else if (normal.y < -0.5f) flags |= CollisionAbove;
+            else flags |= CollisionSides;
+            remaining -= direction * travel;
+            remaining -= normal * glm::dot(remaining, normal);
         }
-        glm::vec3 normal = ToGlm(callback.m_hitNormalWorld);
-        if (glm::length(normal) < 1e-6f) normal = -direction;
-        normal = glm::normalize(normal);
-        if (glm::dot(normal, direction) > 0.f) normal = -normal;
-        float travel = std::clamp(callback.m_closestHitFraction * reach - skin, 0.f, length);
-        position += direction * travel;
-        if (normal.y >= groundCos) flags |= CollisionBelow;
-        else if (normal.y < -0.5f) flags |= CollisionAbove;
-        else flags |= CollisionSides;
-        remaining -= direction * travel;
-        remaining -= normal * glm::dot(remaining, normal);
-    }
+    };
+    // Up, sideways, then down, as character controllers do: a slight downward part of a mostly
+    // sideways move would otherwise never reach the ground a skin below.
+    if (offset.y > 0.f) pass({0.f, offset.y, 0.f});
+    pass({offset.x, 0.f, offset.z});
+    if (offset.y < 0.f) pass({0.f, offset.y, 0.f});
     btTransform placed(start.getBasis(), ToBt(position));
     btTransform objectPose = placed * rec.offset.inverse();
     t.SetPosition(ToGlm(objectPose.getOrigin()));

@@ -1,6 +1,7 @@
 #include "runtime/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/physics/PhysicsSystem.h"
@@ -54,7 +55,9 @@ void Rigidbody::SetVelocity(const glm::vec3& velocity) {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
-    m_AngularVelocity = angularVelocity;
+    float length = glm::length(angularVelocity);
+    m_AngularVelocity = length > _maxAngularVelocity && length > 0.f ? angularVelocity * (_maxAngularVelocity / length)
+                                                                     : angularVelocity;
     m_VelocityDirty = true;
 }
 

@@ -1,0 +1,114 @@
+#include "tests/runtime/physics/PhysicsFixture.h"
+
+using namespace physics_test;
+using runtime::GameObject;
+
+namespace {
+
+class TriggerTest : public PhysicsFixture {};
+
+TEST_F(TriggerTest, KinematicBodyMovedByItsTransformEntersStaticTriggerOnce) {
+    auto zone = Object("Zone", {0, 0, 0});
+    Box(*zone, {2, 2, 2}, true);
+    auto zoneLog = zone->AddComponent<ContactRecorder>();
+    auto mover = Object("Mover", {-5, 0, 0});
+    Box(*mover, {0.5f, 0.5f, 0.5f});
+    Body(*mover, true, false);
+    auto moverLog = mover->AddComponent<ContactRecorder>();
+    Load();
+    Frames(3);
+    EXPECT_TRUE(zoneLog->log.empty());
+
+    mover->GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"enter:Mover"}));
+    EXPECT_EQ(moverLog->log, (std::vector<std::string>{"enter:Zone"}));
+
+    // Staying inside and moving within the trigger is no new overlap.
+    mover->GetTransform().SetPosition({0.3f, 0, 0});
+    Frames(10);
+    EXPECT_EQ(zoneLog->Count("enter:Mover"), 1);
+
+    mover->GetTransform().SetPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+
+    mover->GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(zoneLog->Count("enter:Mover"), 2);
+}
+
+TEST_F(TriggerTest, FallingBodyEntersTriggerOnceAndTwoStaticCollidersNever) {
+    auto zone = Object("Zone", {0, 0, 0});
+    Box(*zone, {4, 1, 4}, true);
+    auto zoneLog = zone->AddComponent<ContactRecorder>();
+    // A static solid inside the trigger: no rigid body on either side, so no callbacks.
+    auto rock = Object("Rock", {1, 0, 1});
+    Box(*rock, {0.5f, 0.5f, 0.5f});
+    auto ball = Object("Ball", {0, 3, 0});
+    ball->AddComponent<runtime::SphereCollider>()->SetRadius(0.25f);
+    Body(*ball);
+    Load();
+    Frames(120);  // falls through the trigger and on into the void
+    EXPECT_EQ(zoneLog->Count("enter:Ball"), 1);
+    EXPECT_EQ(zoneLog->Count("exit:Ball"), 1);
+    EXPECT_EQ(zoneLog->Count("enter:Rock"), 0);
+}
+
+TEST_F(TriggerTest, SolidBodiesReportOneCollisionEnterWhileResting) {
+    Ground();
+    auto crate = Object("Crate", {0, 2, 0});
+    Box(*crate, {1, 1, 1});
+    Body(*crate);
+    auto log = crate->AddComponent<ContactRecorder>();
+    Load();
+    Frames(180);
+    EXPECT_EQ(log->log, (std::vector<std::string>{"hit:Ground"}));
+    EXPECT_NEAR(crate->GetTransform().GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(TriggerTest, DisabledColliderStopsReportingWithoutExitAndRegistryForgetsIt) {
+    auto zone = Object("Zone", {0, 0, 0});
+    auto trigger = Box(*zone, {2, 2, 2}, true);
+    auto zoneLog = zone->AddComponent<ContactRecorder>();
+    auto mover = Object("Mover", {0, 0, 0});
+    Box(*mover, {0.5f, 0.5f, 0.5f});
+    Body(*mover, true, false);
+    Load();
+    Frames(2);
+    ASSERT_EQ(zoneLog->log, (std::vector<std::string>{"enter:Mover"}));
+    int index = trigger->RegistryIndex();
+    ASSERT_EQ(Physics().Colliders().Get(index), trigger);
+    EXPECT_EQ(Physics().Colliders().GetGameObject(index), zone.get());
+
+    trigger->SetEnabled(false);
+    Frames(5);
+    EXPECT_EQ(zoneLog->log.size(), 1u);
+    EXPECT_EQ(Physics().Colliders().Get(index), nullptr);
+
+    trigger->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(zoneLog->Count("enter:Mover"), 2);
+}
+
+TEST_F(TriggerTest, IgnoredLayerPairProducesNoTriggerOrContact) {
+    Physics().Settings().SetLayersCollide(8, 10, false);
+    auto zone = Object("Zone", {5, 0, 0}, 8);
+    Box(*zone, {2, 2, 2}, true);
+    auto zoneLog = zone->AddComponent<ContactRecorder>();
+    auto mover = Object("Mover", {5, 0, 0}, 10);
+    Box(*mover, {0.5f, 0.5f, 0.5f});
+    Body(*mover, true, false);
+    auto floor = Object("Floor", {0, -3, 0}, 10);
+    Box(*floor, {10, 1, 10});
+    auto crate = Object("Crate", {0, -1, 0}, 8);
+    Box(*crate, {0.5f, 0.5f, 0.5f});
+    Body(*crate);
+    Load();
+    Frames(60);
+    EXPECT_TRUE(zoneLog->log.empty());
+    // The crate falls through the floor of the ignored layer.
+    EXPECT_LT(crate->GetTransform().GetPosition().y, -4.f);
+}
+
+}  // namespace
