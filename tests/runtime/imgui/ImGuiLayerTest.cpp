@@ -1,0 +1,93 @@
+#include "runtime/imgui/ImGuiLayer.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "runtime/app/Application.h"
+#include "runtime/imgui/GUI.h"
+#include "runtime/input/Input.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+// Draws a box, a label and one button, and counts passes and taps.
+class Panel : public runtime::Component {
+public:
+    void OnGUI() override {
+        ++passes;
+        runtime::GUI::Box({0.f, 0.f, 1080.f, 1920.f}, "back");
+        runtime::GUI::Label({0.f, 0.f, 100.f, 20.f}, "title");
+        if (runtime::GUI::Button({100.f, 100.f, 200.f, 100.f}, "OK")) ++taps;
+    }
+    int passes = 0;
+    int taps = 0;
+};
+
+class ImGuiLayerTest : public ::testing::Test {
+protected:
+    ImGuiLayerTest() {
+        runtime::Screen::SetSize(1080, 1920);
+        engine.Get().AddSubsystem(layer);
+        auto object = runtime::GameObject::Create("Panel");
+        panel = object->AddComponent<Panel>().get();
+        engine.Load({object});
+    }
+
+    void Tap(float x, float y, bool sameFrame = false) {
+        runtime::Input::PointerMove({x, y});
+        runtime::Input::PointerDown({x, y});
+        if (!sameFrame) engine.Frames(1);
+        runtime::Input::PointerUp({x, y});
+        engine.Frames(2);
+    }
+
+    testing_support::TestEngine engine;
+    std::shared_ptr<runtime::ImGuiLayer> layer = std::make_shared<runtime::ImGuiLayer>();
+    Panel* panel = nullptr;
+};
+
+TEST_F(ImGuiLayerTest, PassCallsEnabledComponentsAndKeepsDrawLists) {
+    EXPECT_EQ(layer->DrawData(), nullptr);
+    engine.Frames(2);
+    EXPECT_EQ(panel->passes, 2);
+    ImDrawData* data = layer->DrawData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_GT(data->TotalVtxCount, 0);
+    EXPECT_FLOAT_EQ(data->DisplaySize.x, 1080.f);
+
+    panel->SetEnabled(false);
+    engine.Frames(1);
+    EXPECT_EQ(panel->passes, 2);
+}
+
+TEST_F(ImGuiLayerTest, ButtonIsTappedByScreenPosition) {
+    engine.Frames(1);
+    struct Case {
+        float x, y;
+        bool sameFrame;
+        int taps;
+    };
+    const std::vector<Case> cases{
+        {150.f, 150.f, false, 1},  // inside
+        {299.f, 199.f, false, 1},  // inside, near the far corner
+        {350.f, 150.f, false, 0},  // right of it
+        {150.f, 90.f, false, 0},   // above it
+        {200.f, 120.f, true, 1},   // press and release within one frame
+    };
+    for (const auto& c : cases) {
+        int before = panel->taps;
+        Tap(c.x, c.y, c.sameFrame);
+        EXPECT_EQ(panel->taps - before, c.taps) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ImGuiLayerTest, CallsOutsideAPassDrawNothing) {
+    EXPECT_FALSE(runtime::GUI::Button({0.f, 0.f, 10.f, 10.f}, "x"));
+    runtime::GUI::Box({0.f, 0.f, 10.f, 10.f}, "x");
+    runtime::GUI::skin().label.fontSize = 40;
+    runtime::GUI::ResetSkin();
+    EXPECT_EQ(runtime::GUI::skin().label.fontSize, 0);
+    EXPECT_EQ(runtime::GUI::skin().button.alignment, runtime::TextAnchor::MiddleCenter);
+}
+
+}  // namespace
