@@ -1,0 +1,61 @@
+#include "game/GameLibrary.h"
+
+#include "game/GameManager.h"
+#include "game/GameSettings.h"
+#include "game/characters/Character.h"
+#include "game/characters/CharacterAnimator.h"
+#include "game/characters/CharacterSettings.h"
+#include "game/characters/CharacterTeam.h"
+#include "game/characters/DestinationNavMesh.h"
+#include "game/characters/DestinationPhysics.h"
+#include "game/characters/DestinationTransfrom.h"
+#include "game/characters/DirectionController.h"
+#include "game/characters/DirectionPhysics.h"
+#include "game/characters/Fighter.h"
+#include "game/characters/FighterSettings.h"
+#include "game/characters/drivers/AgentNavMeshDestination.h"
+#include "game/characters/drivers/AgentPhysicsDestination.h"
+#include "game/characters/drivers/AgentTransfromDestination.h"
+#include "game/characters/drivers/PlayerControllerMovement.h"
+#include "game/characters/drivers/PlayerPhysicsMovement.h"
+#include "game/di/MonoInjector.h"
+#include "game/level/Level.h"
+#include "game/level/LevelGroupsManager.h"
+#include "game/level/LevelInfoSO.h"
+#include "game/level/LevelsContainer.h"
+#include "game/level/LevelsData.h"
+#include "game/level/LevelsManager.h"
+#include "game/level/LevelsSettings.h"
+#include "runtime/assets/TypeRegistry.h"
+
+void RegisterGameLibrary() {
+    runtime::TypeRegistry& registry = runtime::TypeRegistry::Get();
+    registry.Register<GameManager>("GameManager");
+    registry.Register<GameSettings>("GameSettings");
+    registry.Register<Main::DI::MonoInjector>("MonoInjector");
+
+    registry.Register<Main::Level::Level>("Level");
+    registry.Register<Main::Level::LevelInfoSO>("LevelInfoSO");
+    registry.Register<Main::Level::LevelsSettings>("LevelsSettings");
+    registry.Register<Main::Level::LevelsContainer>("LevelsContainer");
+    registry.Register<Main::Level::LevelsData>("LevelsData");
+    registry.Register<Main::Level::LevelGroupsManager>("LevelGroupsManager");
+    registry.Register<Main::Level::LevelsManager>("LevelsManager");
+
+    registry.Register<characters::CharacterTeam>("CharacterTeam");
+    registry.Register<characters::CharacterSettings>("CharacterSettings");
+    registry.Register<characters::FighterSettings>("FighterSettings");
+    registry.Register<characters::Character>("Character");
+    registry.Register<characters::Fighter>("Fighter");
+    registry.Register<characters::CharacterAnimator>("CharacterAnimator");
+    registry.Register<characters::DestinationNavMesh>("DestinationNavMesh");
+    registry.Register<characters::DestinationPhysics>("DestinationPhysics");
+    registry.Register<characters::DestinationTransfrom>("DestinationTransfrom");
+    registry.Register<characters::DirectionController>("DirectionController");
+    registry.Register<characters::DirectionPhysics>("DirectionPhysics");
+    registry.Register<main::AgentNavMeshDestination>("AgentNavMeshDestination");
+    registry.Register<main::AgentPhysicsDestination>("AgentPhysicsDestination");
+    registry.Register<main::AgentTransfromDestination>("AgentTransfromDestination");
+    registry.Register<main::PlayerControllerMovement>("PlayerControllerMovement");
+    registry.Register<main::PlayerPhysicsMovement>("PlayerPhysicsMovement");
+}

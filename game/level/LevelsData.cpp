@@ -1,0 +1,88 @@
+#include "game/level/LevelsData.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/di/DIContainer.h"
+#include "engine/exceptions/NullReferenceException.h"
+#include "game/level/ILevelsGroup.h"
+#include "game/level/LevelsSettings.h"
+#include "runtime/assets/FieldVisitor.h"
+#include "runtime/time/Random.h"
+
+namespace Main::Level {
+
+namespace {
+struct Range {
+    int min;
+    int max;
+};
+
+// One of the ranges with equal chance, then an integer of it (end excluded).
+int PickFromRanges(const std::vector<Range>& ranges) {
+    const Range& range = ranges[static_cast<size_t>(runtime::Random::Range(0, static_cast<int>(ranges.size())))];
+    return runtime::Random::Range(range.min, range.max);
+}
+}  // namespace
+
+void LevelsData::Inject() { Engine::DI::DIContainer::RegisterAsSingle<ILevelsData>(shared_from_this()); }
+
+void LevelsData::Wake() {
+    if (!m_LevelsSettings) throw Engine::Exceptions::NullReferenceException("The levels settings has a null value!...");
+    m_IdLevel = &m_LevelsSettings->idLevel;
+    m_PlayerLevel = &m_LevelsSettings->playerLevel;
+    m_RandomLevels = &m_LevelsSettings->randomLevels;
+    m_IsTestingMode = m_LevelsSettings->isTestingMode;
+    m_IndexTestLevel = m_LevelsSettings->indexTestLevel;
+    m_StartRandomLevel = m_LevelsSettings->startRandomLevel;
+}
+
+void LevelsData::ThrowWhenNotWoken() const {
+    if (m_IdLevel == nullptr) throw Engine::Exceptions::NullReferenceException("The levels data is not woken yet");
+}
+
+int LevelsData::playerLevel() {
+    ThrowWhenNotWoken();
+    return m_PlayerLevel->value();
+}
+
+int LevelsData::idLevel() {
+    if (m_IsTestingMode) return m_IndexTestLevel;
+    ThrowWhenNotWoken();
+    return m_IdLevel->value();
+}
+
+bool LevelsData::isRandom() {
+    ThrowWhenNotWoken();
+    return m_RandomLevels->value() == 1;
+}
+
+void LevelsData::LevelCompleted() {
+    ThrowWhenNotWoken();
+    auto group = Engine::DI::DIContainer::AsSingle<ILevelsGroup>();
+    if (!group) throw Engine::Exceptions::NullReferenceException();
+    int total = group->totalLevels();
+    int id = m_IdLevel->value();
+    if (m_RandomLevels->value() == 1) {
+        m_IdLevel->value(GetRandomLevelID(id, total));
+    } else if (id < total - 1) {
+        m_IdLevel->value(id + 1);
+    } else {
+        m_RandomLevels->value(1);
+        m_IdLevel->value(GetRandomLevelID(id, total));
+    }
+    m_PlayerLevel->value(m_PlayerLevel->value() + 1);
+}
+
+int LevelsData::GetRandomLevelID(int last, int total) const {
+    if (total < 2) return 0;
+    // A pool start outside 0 .. T - 2 would give an index outside the group; keep it inside.
+    int start = std::clamp(m_StartRandomLevel, 0, total - 2);
+    if (start >= last) return PickFromRanges({{start + 1, total}});
+    if (last >= total - 1) return PickFromRanges({{start, total - 1}});
+    return PickFromRanges({{start, last}, {last + 1, total}});
+}
+
+void LevelsData::VisitFields(runtime::FieldVisitor& v) { v.Visit("m_LevelsSettings", m_LevelsSettings); }
+
+}  // namespace Main::Level
