@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "runtime/components/Component.h"
-#include "runtime/render/Ray.h"
+#include "runtime/physics/Ray.h"
 
 namespace runtime {
 

@@ -4,6 +4,13 @@
 
 #include "runtime/app/Engine.h"
 #include "runtime/input/Input.h"
+#include "runtime/input/ScriptedInput.h"
+#include "runtime/physics/BoxCollider.h"
+#include "runtime/physics/CapsuleCollider.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/SphereCollider.h"
+#include "runtime/physics/Physics.h"
+#include "runtime/physics/RaycastHit.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/DrawList2D.h"
 #include "runtime/render/Renderer.h"
@@ -31,6 +38,14 @@ std::vector<Canvas*> RootCanvases() {
 }
 }  // namespace
 
+EventSystem::EventSystem() {
+    m_WorldRaycast = [](const Ray& ray) -> GameObject* {
+        RaycastHit hit;
+        if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers)) return nullptr;
+        return hit.GetGameObject();
+    };
+}
+
 EventSystem* EventSystem::Current() {
     Engine* engine = Engine::Current();
     return engine ? engine->GetSubsystem<EventSystem>() : nullptr;
@@ -40,6 +55,15 @@ EventSystem& EventSystem::Install(Engine& engine) {
     if (auto* existing = engine.GetSubsystem<EventSystem>()) return *existing;
     auto system = std::make_shared<EventSystem>();
     engine.AddSubsystem(system);
+    // Scripted taps find their points through the engine running at the time.
+    ScriptedInput::SetUiResolver([](const std::string& name) -> std::optional<glm::vec2> {
+        EventSystem* current = Current();
+        return current ? current->ButtonScreenPoint(name) : std::nullopt;
+    });
+    ScriptedInput::SetObjectResolver([](const std::string& name) -> std::optional<glm::vec2> {
+        EventSystem* current = Current();
+        return current ? current->ColliderScreenPoint(name) : std::nullopt;
+    });
     return *system;
 }
 
@@ -128,6 +152,22 @@ std::optional<glm::vec2> EventSystem::ButtonScreenPoint(const std::string& name)
         return 0.5f * (a + b);
     }
     return std::nullopt;
+}
+
+std::optional<glm::vec2> EventSystem::ColliderScreenPoint(const std::string& name) {
+    Engine* engine = Engine::Current();
+    Camera* camera = Camera::Main();
+    GameObject* object = engine ? engine->FindGameObject(name) : nullptr;
+    if (!camera || !object) return std::nullopt;
+    Collider* collider = object->GetComponent<Collider>();
+    if (!collider || !collider->IsActiveAndEnabled()) return std::nullopt;
+    glm::vec3 centre(0.f);
+    if (auto* box = dynamic_cast<BoxCollider*>(collider)) centre = box->GetCenter();
+    else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) centre = sphere->GetCenter();
+    else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) centre = capsule->GetCenter();
+    glm::vec3 screen = camera->WorldToScreenPoint(object->GetTransform().TransformPoint(centre));
+    if (screen.z <= 0.f) return std::nullopt;
+    return glm::vec2(screen.x, screen.y);
 }
 
 }  // namespace runtime

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/app/Subsystem.h"
-#include "runtime/render/Ray.h"
+#include "runtime/physics/Ray.h"
 #include "runtime/scene/Object.h"
 #include "runtime/ui/GraphicRaycaster.h"
 
@@ -27,6 +27,8 @@ public:
     // Finds the scene object hit by a ray from the main camera, or null.
     using WorldRaycast = std::function<GameObject*(const Ray&)>;
 
+    // World taps use the physics ray cast against the default layers.
+    EventSystem();
     // The current engine's event system, or null.
     static EventSystem* Current();
     // Adds an event system to an engine (once) and returns it.
@@ -41,7 +43,7 @@ public:
     bool IsPointerOverUi(glm::vec2 screenPoint);
     // True when the current press started on the user interface.
     bool PressWentToUi() const { return m_PressOnUi; }
-    // Sets how world taps find their object (the physics ray cast against the default layers).
+    // Replaces how world taps find their object.
     void SetWorldRaycast(WorldRaycast raycast) { m_WorldRaycast = std::move(raycast); }
     // Lays out every canvas now.
     void RefreshLayouts();
@@ -49,6 +51,9 @@ public:
     void BuildDrawList(DrawList2D& list);
     // The screen centre of the first active button of an object of that name, or nothing.
     std::optional<glm::vec2> ButtonScreenPoint(const std::string& name);
+    // The screen point of the collider centre of the first active object of that name, or nothing
+    // when it has no enabled collider or lies behind the main camera.
+    std::optional<glm::vec2> ColliderScreenPoint(const std::string& name);
     // Taps delivered to scene objects so far.
     int WorldTaps() const { return m_WorldTaps; }
 

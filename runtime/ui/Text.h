@@ -3,18 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "runtime/imgui/GUIStyle.h"
 #include "runtime/ui/Graphic.h"
 
 namespace runtime {
 
 class Font;
-
-// Where text sits inside its rectangle.
-enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
 
 // A label: text in a font at a size (canvas units), colour, alignment and optional word wrapping.
 class Text : public Graphic {
