@@ -64,7 +64,7 @@ protected:
     }
 
     // Every queued call of one service as "call payload", oldest first.
-    std::vector<std::string> Calls(const std::string& service) const {
+    std::vector<std::string> Queued(const std::string& service) const {
         std::vector<std::string> out;
         auto it = queues.find(service);
         if (it == queues.end()) return out;
