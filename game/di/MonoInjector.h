@@ -6,6 +6,13 @@
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
 
+namespace Engine {
+class MoneyManager;
+class Senser;
+class Store;
+class UpgradeObject;
+}  // namespace Engine
+
 namespace Main::Level {
 class LevelsData;
 class LevelGroupsManager;
@@ -27,8 +34,12 @@ public:
 
     void VisitFields(runtime::FieldVisitor& v) override;
 
+    std::vector<std::shared_ptr<Engine::Store>> m_Stores;
+    std::vector<std::shared_ptr<Engine::Senser>> m_Sensers;
+    std::vector<std::shared_ptr<Engine::MoneyManager>> m_MoneyManager;
     std::vector<std::shared_ptr<Main::Level::LevelsData>> m_LevelsData;
     std::vector<std::shared_ptr<Main::Level::LevelGroupsManager>> m_LevelGroupsManager;
+    std::vector<std::shared_ptr<Engine::UpgradeObject>> m_UpgradesObject;
     // "Other Dependencies": scene components that register themselves; others are ignored.
     std::vector<runtime::Ref<runtime::Object>> m_Dependencies;
 };

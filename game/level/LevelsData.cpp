@@ -4,26 +4,13 @@
 #include <vector>
 
 #include "engine/di/DIContainer.h"
+#include "engine/random/IntelligentRandom.h"
 #include "engine/exceptions/NullReferenceException.h"
 #include "game/level/ILevelsGroup.h"
 #include "game/level/LevelsSettings.h"
 #include "runtime/assets/FieldVisitor.h"
-#include "runtime/time/Random.h"
 
 namespace Main::Level {
-
-namespace {
-struct Range {
-    int min;
-    int max;
-};
-
-// One of the ranges with equal chance, then an integer of it (end excluded).
-int PickFromRanges(const std::vector<Range>& ranges) {
-    const Range& range = ranges[static_cast<size_t>(runtime::Random::Range(0, static_cast<int>(ranges.size())))];
-    return runtime::Random::Range(range.min, range.max);
-}
-}  // namespace
 
 void LevelsData::Inject() { Engine::DI::DIContainer::RegisterAsSingle<ILevelsData>(shared_from_this()); }
 
@@ -78,9 +65,11 @@ int LevelsData::GetRandomLevelID(int last, int total) const {
     if (total < 2) return 0;
     // A pool start outside 0 .. T - 2 would give an index outside the group; keep it inside.
     int start = std::clamp(m_StartRandomLevel, 0, total - 2);
-    if (start >= last) return PickFromRanges({{start + 1, total}});
-    if (last >= total - 1) return PickFromRanges({{start, total - 1}});
-    return PickFromRanges({{start, last}, {last + 1, total}});
+    using Engine::Random::IntelligentRandom;
+    using Engine::Random::RandomFieldInfo;
+    if (start >= last) return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start + 1, total)});
+    if (last >= total - 1) return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start, total - 1)});
+    return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start, last), RandomFieldInfo(last + 1, total)});
 }
 
 void LevelsData::VisitFields(runtime::FieldVisitor& v) { v.Visit("m_LevelsSettings", m_LevelsSettings); }
