@@ -26,8 +26,8 @@ Animator::~Animator() {
 
 void Animator::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_controller", _controller);
-    v.Visit("_speed", _speed);
+    v.Visit("controller", _controller);
+    v.Visit("speed", _speed);
 }
 
 void Animator::OnEnable() {

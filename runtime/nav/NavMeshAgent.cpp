@@ -24,16 +24,16 @@ NavMeshAgent::~NavMeshAgent() {
 
 void NavMeshAgent::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_speed", _speed);
-    v.Visit("_angularSpeed", _angularSpeed);
-    v.Visit("_acceleration", _acceleration);
-    v.Visit("_stoppingDistance", _stoppingDistance);
-    v.Visit("_radius", _radius);
-    v.Visit("_height", _height);
-    v.Visit("_baseOffset", _baseOffset);
-    v.Visit("_avoidanceQuality", _avoidanceQuality);
-    v.Visit("_updatePosition", _updatePosition);
-    v.Visit("_updateRotation", _updateRotation);
+    v.Visit("speed", _speed);
+    v.Visit("angularSpeed", _angularSpeed);
+    v.Visit("acceleration", _acceleration);
+    v.Visit("stoppingDistance", _stoppingDistance);
+    v.Visit("radius", _radius);
+    v.Visit("height", _height);
+    v.Visit("baseOffset", _baseOffset);
+    v.Visit("avoidanceQuality", _avoidanceQuality);
+    v.Visit("updatePosition", _updatePosition);
+    v.Visit("updateRotation", _updateRotation);
 }
 
 void NavMeshAgent::OnEnable() {

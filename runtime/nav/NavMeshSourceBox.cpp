@@ -8,9 +8,9 @@ namespace runtime {
 
 void NavMeshSourceBox::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_center", _center);
-    v.Visit("_size", _size);
-    v.Visit("_walkable", _walkable);
+    v.Visit("center", _center);
+    v.Visit("size", _size);
+    v.Visit("walkable", _walkable);
 }
 
 void NavMeshSourceBox::CollectNavGeometry(NavGeometry& out) const {

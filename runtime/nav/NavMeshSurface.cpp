@@ -19,15 +19,15 @@ NavMeshSurface::~NavMeshSurface() = default;
 
 void NavMeshSurface::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_agentRadius", _agentRadius);
-    v.Visit("_agentHeight", _agentHeight);
-    v.Visit("_stepHeight", _stepHeight);
-    v.Visit("_maxSlope", _maxSlope);
-    v.Visit("_cellSize", _cellSize);
-    v.Visit("_cellHeight", _cellHeight);
-    v.Visit("_minRegionArea", _minRegionArea);
-    v.Visit("_layerMask", _layerMask);
-    v.Visit("_collectChildrenOnly", _collectChildrenOnly);
+    v.Visit("agentRadius", _agentRadius);
+    v.Visit("agentHeight", _agentHeight);
+    v.Visit("stepHeight", _stepHeight);
+    v.Visit("maxSlope", _maxSlope);
+    v.Visit("cellSize", _cellSize);
+    v.Visit("cellHeight", _cellHeight);
+    v.Visit("minRegionArea", _minRegionArea);
+    v.Visit("layerMask", _layerMask);
+    v.Visit("collectChildrenOnly", _collectChildrenOnly);
 }
 
 NavMeshBuildSettings NavMeshSurface::Settings() const {
