@@ -27,8 +27,15 @@ void ColliderRegistry::Remove(Collider& collider) {
     int index = collider.m_RegistryIndex;
     collider.m_RegistryIndex = -1;
     if (index < 0 || index >= Capacity()) return;
-    m_Slots[index].Reset();
-    m_Free.push_back(index);
+    m_Released.push_back(index);
+}
+
+void ColliderRegistry::Recycle() {
+    for (int index : m_Released) {
+        m_Slots[index].Reset();
+        m_Free.push_back(index);
+    }
+    m_Released.clear();
 }
 
 Collider* ColliderRegistry::Get(int index) const {

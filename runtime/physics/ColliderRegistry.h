@@ -10,14 +10,18 @@ class Collider;
 class GameObject;
 
 // Numbers the colliders of the physics world so that compact reports (rope contacts) can name
-// them: an index stays with its collider while it is registered and is reused afterwards.
+// them: an index stays with its collider while it is registered, and until the next physics step
+// after that, so that a report's later entries still resolve when an earlier one switched the
+// collider off. Only then is the index reused.
 class ColliderRegistry {
 public:
     // Gives a collider an index (its existing one when already registered).
     int Add(Collider& collider);
-    // Frees a collider's index.
+    // Releases a collider's index; it is reused from the next Recycle on.
     void Remove(Collider& collider);
-    // The live collider at an index, or null (out of range, freed or destroyed).
+    // Makes released indices free for reuse (the physics world calls it at each step).
+    void Recycle();
+    // The live collider at an index, or null (out of range, recycled or destroyed).
     Collider* Get(int index) const;
     // The game object of the collider at an index, or null.
     GameObject* GetGameObject(int index) const;
@@ -29,6 +33,7 @@ public:
 private:
     std::vector<Ref<Collider>> m_Slots;
     std::vector<int> m_Free;
+    std::vector<int> m_Released;
 };
 
 }  // namespace runtime

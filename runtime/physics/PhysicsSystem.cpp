@@ -127,6 +127,7 @@ void PhysicsSystem::RemoveStepListener(int token) { m_StepListeners.erase(token)
 
 void PhysicsSystem::FixedStep(float step) {
     std::vector<ContactEvent> events;
+    m_Registry.Recycle();
     m_World->PrepareStep(step);
     m_World->Simulate(step);
     m_World->FinishStep(events);

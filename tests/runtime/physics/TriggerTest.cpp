@@ -82,6 +82,8 @@ TEST_F(TriggerTest, DisabledColliderStopsReportingWithoutExitAndRegistryForgetsI
     EXPECT_EQ(Physics().Colliders().GetGameObject(index), zone.get());
 
     trigger->SetEnabled(false);
+    EXPECT_EQ(trigger->RegistryIndex(), -1);
+    EXPECT_EQ(Physics().Colliders().Get(index), trigger) << "still resolves until the next step";
     Frames(5);
     EXPECT_EQ(zoneLog->log.size(), 1u);
     EXPECT_EQ(Physics().Colliders().Get(index), nullptr);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <functional>
+#include <glm/vec3.hpp>
+#include <map>
+#include <vector>
+
+#include "runtime/components/Component.h"
+#include "runtime/rope/RopeContact.h"
+
+namespace runtime {
+
+class ColliderRegistry;
+class Rope;
+struct ColliderGeometry;
+
+// Simulates its ropes once per physics step, after the rigid bodies: position-based dynamics with
+// substeps, distance constraints and speculative contacts against the physics world's colliders
+// (found through Bullet's broadphase). Raises its collision event once per step with every contact.
+class RopeSolver : public Component {
+public:
+    // Receives the solver and the contacts of one step.
+    using CollisionHandler = std::function<void(RopeSolver&, const std::vector<RopeContact>&)>;
+
+    RopeSolver();
+    ~RopeSolver() override;
+
+    // Adds a handler of the collision event; returns the token that removes it.
+    int SubscribeCollision(CollisionHandler handler);
+    void UnsubscribeCollision(int token);
+    // Contacts of the last step.
+    const std::vector<RopeContact>& GetContacts() const { return m_Contacts; }
+    // The registry that contact.bodyB indexes (the physics world's), or null without physics.
+    ColliderRegistry* GetColliderRegistry() const;
+    // The ropes simulated in the last step, in solver particle order.
+    const std::vector<Rope*>& GetRopes() const { return m_Ropes; }
+    // Advances every rope of this solver by one step (called from the physics step).
+    void Step(float deltaTime);
+
+    int GetSubsteps() const { return _substeps; }
+    void SetSubsteps(int substeps);
+    int GetIterations() const { return _iterations; }
+    void SetIterations(int iterations);
+    const glm::vec3& GetGravity() const { return _gravity; }
+    void SetGravity(const glm::vec3& gravity) { _gravity = gravity; }
+    // Fraction of velocity lost per second.
+    float GetDamping() const { return _damping; }
+    void SetDamping(float damping);
+    // Gap within which contacts are made and reported before particles touch.
+    float GetCollisionMargin() const { return _collisionMargin; }
+    void SetCollisionMargin(float margin);
+
+    void VisitFields(FieldVisitor& visitor) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Plane;
+    void StepRope(Rope& rope, float deltaTime, int firstParticle);
+    void Raise();
+
+    int _substeps = 4;
+    int _iterations = 3;
+    glm::vec3 _gravity{0.f, -9.81f, 0.f};
+    float _damping = 0.2f;
+    float _friction = 0.3f;
+    float _collisionMargin = 0.1f;
+    float _maxSpeed = 200.f;
+
+    std::map<int, CollisionHandler> m_Handlers;
+    int m_NextToken = 1;
+    int m_StepToken = 0;
+    std::vector<Rope*> m_Ropes;
+    std::vector<RopeContact> m_Contacts;
+};
+
+}  // namespace runtime
