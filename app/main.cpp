@@ -3,15 +3,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 
+#include "apps/clients/AnalyticsDump.h"
+#include "apps/integration/AppsIntegration.h"
+#include "apps/integration/AppsLibrary.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
+#include "runtime/platform/PlatformOptions.h"
 #include "runtime/time/Random.h"
 
 namespace {
@@ -30,6 +35,7 @@ struct Options {
     uint64_t seed = 0;
     bool seedSet = false;
     int level = -1;
+    bool analyticsDump = false;
 };
 
 int Fail(const std::string& message) {
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
     cli.add_option("--window", options.window, "Window size WxH");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
@@ -60,6 +67,12 @@ int main(int argc, char** argv) {
         return cli.exit(error);
     }
     options.seedSet = seed->count() > 0;
+
+    if (options.analyticsDump) {
+        if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
+        apps::clients::RunAnalyticsDump(std::cout);
+        return 0;
+    }
 
     if (!options.assets.empty()) runtime::FileSystem::SetAssetsRoot(options.assets);
     if (!std::filesystem::exists(runtime::FileSystem::AssetPath("scenes")))
@@ -80,10 +93,18 @@ int main(int argc, char** argv) {
     }
 
     runtime::RegisterCoreLibrary();
+    apps::RegisterAppsLibrary();
+    apps::AppsIntegration::InstallStartupHook();
 
     runtime::EngineConfig config;
-    config.headless = options.headless || !options.offscreen;
+    config.headless = options.headless;
     auto engine = std::make_unique<runtime::Engine>(config);
+    runtime::PlatformOptions platform;
+    platform.offscreen = options.offscreen;
+    platform.window = options.window;
+    platform.screenshot = options.screenshot;
+    std::string platformError;
+    if (!runtime::StartPlatform(*engine, platform, options.headless, platformError)) return Fail(platformError);
     if (script) script->Attach(*engine);
 
     engine->Scenes().LoadScene("Loading");
@@ -96,6 +117,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (script && script->Failed()) code = Fail(script->Error());
     if (!engine->Scenes().LastError().empty()) code = Fail(engine->Scenes().LastError());
+    if (!runtime::FinishPlatform(*engine, platform, platformError)) code = Fail(platformError);
     engine.reset();
     return code;
 }
