@@ -44,8 +44,8 @@ void RegisterPresentationLibraries() {
 
 bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error) {
     if (!options.window.empty() && !ParseWindowSize(options.window, options, error)) return false;
-    if (headless && (options.offscreen || !options.screenshot.empty() || !options.window.empty())) {
-        error = "--offscreen, --window and --screenshot need video; leave out --headless";
+    if (headless && (options.offscreen || !options.screenshot.empty())) {
+        error = "--offscreen and --screenshot need video; leave out --headless";
         return false;
     }
     RegisterPresentationLibraries();

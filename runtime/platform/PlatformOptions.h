@@ -30,8 +30,9 @@ bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::str
 // Registers every presentation type (render, interface, virtual cameras) with the type registry.
 void RegisterPresentationLibraries();
 // Sets the engine up for showing and touching the game: the event system and the camera brain in
-// every mode, and unless headless the window, the GL context and the renderer. False with a
-// message when the options are wrong or no window or GL ES 3.0 context can be made.
+// every mode, and unless headless the window, the GL context and the renderer (headless runs keep
+// their screen size and ignore the window size). False with a message when the options are wrong
+// or no window or GL ES 3.0 context can be made.
 bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error);
 // Ends the run: writes the screenshot if one was asked for. False with a message on failure.
 bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error);
