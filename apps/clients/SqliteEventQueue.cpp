@@ -86,8 +86,10 @@ bool SqliteEventQueue::Open() {
         return false;
     }
     sqlite3_busy_timeout(m_Db, 1000);
-    // WAL with synced commits: a crash or power loss keeps every committed call and a readable file.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kSchema)) {
+    // WAL keeps the file whole through crashes and power loss. NORMAL syncs at checkpoints, not per
+    // call: a killed app keeps every committed call, a power cut may lose the last few, and the main
+    // thread does not wait for the flash on every event.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
         sqlite3_close(m_Db);
         m_Db = nullptr;
         return false;

@@ -8,8 +8,8 @@ struct sqlite3;
 
 namespace apps::clients {
 
-// A bounded queue in an SQLite file (write-ahead log, synced commits), so that queued calls
-// survive restarts and crashes. A file that cannot be used is set aside and started afresh; when
+// A bounded queue in an SQLite file (write-ahead log), so that queued calls survive restarts and
+// crashes. A file that cannot be used is set aside and started afresh; when
 // even that fails the queue keeps nothing and says so once in the log.
 class SqliteEventQueue : public IEventQueue {
 public:

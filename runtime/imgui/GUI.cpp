@@ -45,6 +45,7 @@ void GUI::Box(const ScreenRect& rect, const std::string& text, const GUIStyle& s
     if (!InPass()) return;
     // Boxes are backgrounds: they go behind everything else drawn in the pass.
     ImGuiLayer::Current()->UseChannel(0);
+    ImGuiLayer::Current()->CoverArea(rect.x, rect.y, rect.width, rect.height);
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(rect.x, rect.y), ImVec2(rect.x + rect.width, rect.y + rect.height),
                                               Colour(0.f, 0.f, 0.f, 0.6f), 3.f);
     DrawText(rect, text, style);
@@ -60,6 +61,7 @@ bool GUI::Button(const ScreenRect& rect, const std::string& text, const GUIStyle
     std::snprintf(id, sizeof(id), "%s@%.1f,%.1f,%.1f,%.1f", text.c_str(), rect.x, rect.y, rect.width, rect.height);
     ImGui::SetCursorScreenPos(ImVec2(rect.x, rect.y));
     bool clicked = ImGui::InvisibleButton(id, ImVec2(rect.width, rect.height));
+    ImGuiLayer::Current()->CoverArea(rect.x, rect.y, rect.width, rect.height);
     ImU32 fill = ImGui::IsItemActive()    ? Colour(0.15f, 0.15f, 0.15f, 0.95f)
                  : ImGui::IsItemHovered() ? Colour(0.4f, 0.4f, 0.4f, 0.95f)
                                           : Colour(0.28f, 0.28f, 0.28f, 0.95f);

@@ -21,8 +21,11 @@ struct ImGuiLayer::Impl {
     ImGuiContext* context = nullptr;
     ImDrawListSplitter splitter;
     ImDrawList* drawList = nullptr;
+    ImDrawData* drawData = nullptr;
+    bool wantsPointer = false;
+    bool pointerCovered = false;
+    ImVec2 pointer;
     bool releasePending = false;
-    bool hadFrame = false;
 };
 
 ImGuiLayer::ImGuiLayer() : m_Impl(std::make_unique<Impl>()) {
@@ -43,7 +46,9 @@ ImGuiLayer::ImGuiLayer() : m_Impl(std::make_unique<Impl>()) {
 
 ImGuiLayer::~ImGuiLayer() {
     if (s_Current == this) s_Current = nullptr;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::DestroyContext(m_Impl->context);
+    if (previous != nullptr && previous != m_Impl->context) ImGui::SetCurrentContext(previous);
 }
 
 ImGuiLayer* ImGuiLayer::Current() { return s_Current; }
@@ -52,24 +57,26 @@ void ImGuiLayer::UseChannel(int channel) {
     if (m_Impl->drawList != nullptr) m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, std::clamp(channel, 0, 1));
 }
 
-ImDrawData* ImGuiLayer::DrawData() const {
-    if (!m_Impl->hadFrame) return nullptr;
-    ImGui::SetCurrentContext(m_Impl->context);
-    return ImGui::GetDrawData();
-}
+ImDrawData* ImGuiLayer::DrawData() const { return m_Impl->drawData; }
 
-bool ImGuiLayer::WantsPointer() const {
-    ImGui::SetCurrentContext(m_Impl->context);
-    return ImGui::GetIO().WantCaptureMouse;
+bool ImGuiLayer::WantsPointer() const { return m_Impl->wantsPointer; }
+
+void ImGuiLayer::CoverArea(float x, float y, float width, float height) {
+    const ImVec2& p = m_Impl->pointer;
+    if (p.x >= x && p.y >= y && p.x < x + width && p.y < y + height) m_Impl->pointerCovered = true;
 }
 
 void ImGuiLayer::RenderGui() {
+    // Other GUI contexts (debug tools) may be current outside the pass; leave theirs as it was.
+    ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_Impl->context);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::Width())), static_cast<float>(std::max(1, Screen::Height())));
     io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
     glm::vec2 pointer = Input::MousePosition();
     io.MousePos = ImVec2(pointer.x, pointer.y);
+    m_Impl->pointer = io.MousePos;
+    m_Impl->pointerCovered = false;
     // A press and release within one frame still needs one frame held for a button to see it.
     bool down = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0);
     if (m_Impl->releasePending) {
@@ -108,7 +115,9 @@ void ImGuiLayer::RenderGui() {
     ImGui::End();
     ImGui::PopStyleVar(2);
     ImGui::Render();
-    m_Impl->hadFrame = true;
+    m_Impl->drawData = ImGui::GetDrawData();
+    m_Impl->wantsPointer = m_Impl->pointerCovered;
+    if (previous != nullptr && previous != m_Impl->context) ImGui::SetCurrentContext(previous);
 }
 
 }  // namespace runtime

@@ -24,12 +24,14 @@ public:
 
     // The draw lists of the last pass (null before the first).
     ImDrawData* DrawData() const;
-    // True when the last pass had the pointer over a GUI element.
+    // True when the pointer was over a box or button of the last pass (taps there are the GUI's).
     bool WantsPointer() const;
     // The pass running now, or null.
     static ImGuiLayer* Current();
     // Sends following draw calls of this pass behind (0) or in front (1).
     void UseChannel(int channel);
+    // Marks a screen area of this pass as the GUI's for the pointer.
+    void CoverArea(float x, float y, float width, float height);
 
 private:
     struct Impl;

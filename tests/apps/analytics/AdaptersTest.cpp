@@ -231,7 +231,8 @@ TEST_F(AdaptersTest, StartUpCallsOfEachService) {
     ClearCalls();
 
     apps::GameAnalyticsEvents gameAnalytics;
-    EXPECT_EQ(Queued("GameAnalytics"), CallList{"initialize {}"});
+    gameAnalytics.IAPEvent("gems", 2.5f);
+    EXPECT_EQ(Queued("GameAnalytics"), (CallList{"initialize {}", R"(design_event {"event_id":"IAP:gems","value":2.5})"}));
 
     apps::AppMetricaEvents appMetrica(info);
     EXPECT_EQ(Queued("AppMetrica"),

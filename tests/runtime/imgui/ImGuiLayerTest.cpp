@@ -81,6 +81,22 @@ TEST_F(ImGuiLayerTest, ButtonIsTappedByScreenPosition) {
     }
 }
 
+TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
+    class Small : public runtime::Component {
+    public:
+        void OnGUI() override { runtime::GUI::Button({100.f, 100.f, 200.f, 100.f}, "OK"); }
+    };
+    auto object = runtime::GameObject::Create("Small");
+    object->AddComponent<Small>();
+    engine.Load({object});
+    runtime::Input::PointerMove({150.f, 150.f});
+    engine.Frames(1);
+    EXPECT_TRUE(layer->WantsPointer());
+    runtime::Input::PointerMove({500.f, 900.f});
+    engine.Frames(1);
+    EXPECT_FALSE(layer->WantsPointer());
+}
+
 TEST_F(ImGuiLayerTest, CallsOutsideAPassDrawNothing) {
     EXPECT_FALSE(runtime::GUI::Button({0.f, 0.f, 10.f, 10.f}, "x"));
     runtime::GUI::Box({0.f, 0.f, 10.f, 10.f}, "x");
