@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/app/Engine.h"
+#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/physics/BoxCollider.h"
@@ -83,17 +84,21 @@ void EventSystem::DispatchPointer() {
     glm::vec2 position = Input::MousePosition();
     if (Input::GetMouseButtonDown(0)) {
         std::vector<RaycastResult> hits = RaycastAll(position);
-        m_PressOnUi = !hits.empty();
+        Engine* engine = Engine::Current();
+        ImGuiLayer* gui = engine ? engine->GetSubsystem<ImGuiLayer>() : nullptr;
+        // A press on an immediate-mode window (simulated ads, debug tools) is not a world tap either.
+        bool onGui = gui && gui->WantsPointer();
+        m_PressOnUi = !hits.empty() || onGui;
         if (Button* old = m_Pressed.Get()) old->SetPressed(false);
         m_Pressed.Reset();
-        if (m_PressOnUi) {
+        if (!hits.empty()) {
             // The top-most element takes the press; it goes to its nearest button.
             if (Button* button = hits.front().gameObject->GetComponentInParent<Button>();
                 button && button->Interactable() && button->IsActiveAndEnabled()) {
                 button->SetPressed(true);
                 m_Pressed = Ref<Button>::FromRaw(button);
             }
-        } else if (m_WorldRaycast) {
+        } else if (!onGui && m_WorldRaycast) {
             if (Camera* camera = Camera::Main()) {
                 if (GameObject* hit = m_WorldRaycast(camera->ScreenPointToRay({position, 0.f}))) {
                     std::vector<std::shared_ptr<Component>> components = hit->GetAllComponents();
