@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+// Registers the money types that files may name (MoneyInfo, MoneyManager).
+void RegisterMoneyLibrary();
+
+}  // namespace Engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Engine {
+
+// Registers the store types that files may name (StoreInfo, Store).
+void RegisterStoreLibrary();
+
+}  // namespace Engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace upgrades {
+
+// Registers the game's upgrade asset types (UpgradesData, CustomUpgradeInfo).
+void RegisterUpgradesLibrary();
+
+}  // namespace upgrades
