@@ -75,7 +75,7 @@ public:
     // Height of the object's origin above the mesh.
     float _baseOffset = 0.f;
     // 0 none, 1 low, 2 medium, 3 good, 4 high quality avoidance of other agents.
-    int _avoidanceQuality = 3;
+    int _avoidanceQuality = 2;
     bool _updatePosition = true;
     bool _updateRotation = true;
 

@@ -11,7 +11,7 @@ struct NavMeshBuildSettings {
     // Steepest walkable slope in degrees.
     float maxSlope = 45.f;
     // Horizontal voxel size; smaller is finer and slower to build.
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
     // Vertical voxel size.
     float cellHeight = 0.1f;
     // Islands smaller than this area (square units) are dropped.

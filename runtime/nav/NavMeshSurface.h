@@ -36,7 +36,7 @@ public:
     float _agentHeight = 2.f;
     float _stepHeight = 0.4f;
     float _maxSlope = 45.f;
-    float _cellSize = 0.2f;
+    float _cellSize = 0.25f;
     float _cellHeight = 0.1f;
     float _minRegionArea = 2.f;
     // Layers whose geometry counts (bit per layer).
