@@ -10,6 +10,7 @@
 #include "apps/clients/AnalyticsDump.h"
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
+#include "game/GameLibrary.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
 
     runtime::RegisterCoreLibrary();
     apps::RegisterAppsLibrary();
+    RegisterGameLibrary();
     apps::AppsIntegration::InstallStartupHook();
 
     runtime::EngineConfig config;

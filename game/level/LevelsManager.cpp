@@ -11,6 +11,7 @@
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
+#include "runtime/log/Log.h"
 
 namespace Main::Level {
 
@@ -51,6 +52,7 @@ void LevelsManager::DefineLevel(Level* defined) {
     defined->Initialize(this);
     m_LevelLoadedEvets.Invoke(defined);
     m_IsLevelLoaded = true;
+    runtime::Log::Info("Level '" + defined->GetGameObject().GetName() + "' is loaded");
 }
 
 int LevelsManager::totalLevels() {
