@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "runtime/app/Application.h"
+#include "runtime/app/Engine.h"
+#include "runtime/input/Input.h"
+#include "runtime/platform/Platform.h"
+#include "runtime/platform/PlatformOptions.h"
+#include "tests/support/TestEngine.h"
+
+using namespace runtime;
+
+namespace {
+
+class PlatformEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformOptions options;
+        options.offscreen = true;
+        options.width = 300;
+        options.height = 600;
+        std::string error;
+        platform = Platform::Create(options, error);
+        if (!platform) GTEST_SKIP() << "no offscreen GL here: " << error;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Input::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        Application::ClearQuit();
+        if (Application::IsPaused()) Application::NotifyPause(false);
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    std::shared_ptr<Platform> platform;
+};
+
+TEST_F(PlatformEvents, ScreenTakesTheWindowSize) {
+    EXPECT_EQ(Screen::Width(), 300);
+    EXPECT_EQ(Screen::Height(), 600);
+}
+
+TEST_F(PlatformEvents, MouseButtonZeroIsThePrimaryPointer) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(10.f, 20.f));
+    Input::EndFrame();
+    SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    right.button.button = SDL_BUTTON_RIGHT;
+    Push(right);
+    platform->PollEvents();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 30, 40));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(PlatformEvents, OnlyTheFirstTouchDrivesThePointer) {
+    Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
+    Push(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(150.f, 150.f));
+    Push(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(150.f, 300.f));
+}
+
+TEST_F(PlatformEvents, BackgroundPausesOnceAndQuitEndsTheRun) {
+    std::vector<bool> calls;
+    int token = Application::SubscribePause([&](bool paused) { calls.push_back(paused); });
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(e);
+    platform->PollEvents();
+    EXPECT_TRUE(Application::IsPaused());
+    e = {};
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    Push(e);
+    platform->PollEvents();
+    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    Application::UnsubscribePause(token);
+
+    e = {};
+    e.type = SDL_QUIT;
+    Push(e);
+    platform->PollEvents();
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST(PlatformOptionsTest, WindowSizesAreCheckedAndHeadlessRefusesVideoOptions) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int width, height;
+    };
+    const Case cases[] = {{"540x960", true, 540, 960}, {"1080x1920", true, 1080, 1920}, {"540", false, 0, 0},
+                          {"0x960", false, 0, 0},     {"-5x10", false, 0, 0},        {"99999999x1", false, 0, 0},
+                          {"540x960x2", false, 0, 0}, {"ax b", false, 0, 0}};
+    for (const Case& c : cases) {
+        PlatformOptions options;
+        std::string error;
+        EXPECT_EQ(ParseWindowSize(c.text, options, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(options.width, c.width);
+            EXPECT_EQ(options.height, c.height);
+        } else {
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+        }
+    }
+    testing_support::TestEngine engine;
+    PlatformOptions options;
+    options.screenshot = "out.png";
+    std::string error;
+    EXPECT_FALSE(StartPlatform(engine.Get(), options, true, error));
+    EXPECT_NE(error.find("--screenshot"), std::string::npos);
+    options.screenshot.clear();
+    EXPECT_TRUE(StartPlatform(engine.Get(), options, true, error));
+    EXPECT_EQ(engine.Get().GetSubsystem<Platform>(), nullptr);  // headless: no platform at all
+    EXPECT_TRUE(FinishPlatform(engine.Get(), options, error));
+}
+
+}  // namespace
