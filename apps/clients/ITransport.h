@@ -11,6 +11,8 @@ namespace apps::clients {
 class ITransport {
 public:
     virtual ~ITransport() = default;
+    // True when a batch could go out now; clients do not read their queue otherwise.
+    virtual bool IsOnline() const { return true; }
     // Delivers a batch, oldest first.
     virtual bool Send(const std::string& service, const std::vector<QueuedEvent>& batch) = 0;
 };
@@ -18,6 +20,7 @@ public:
 // The transport of this build: the game has no network, so every batch stays queued.
 class OfflineTransport : public ITransport {
 public:
+    bool IsOnline() const override { return false; }
     bool Send(const std::string&, const std::vector<QueuedEvent>&) override { return false; }
 };
 

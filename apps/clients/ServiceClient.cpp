@@ -55,6 +55,7 @@ void ServiceClient::Record(const std::string& call, const std::string& payload) 
 }
 
 bool ServiceClient::SendBatch() {
+    if (!m_Transport || !m_Transport->IsOnline()) return false;
     auto batch = m_Queue->Peek(m_Policy.batchSize);
     if (batch.empty() || !m_Transport || !m_Transport->Send(m_Service, batch)) return false;
     m_Queue->RemoveThrough(batch.back().id);

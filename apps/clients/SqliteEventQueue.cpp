@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "apps/clients/QueueBytes.h"
@@ -94,13 +95,14 @@ bool SqliteEventQueue::Open() {
         m_Db = nullptr;
         return false;
     }
-    Statement total(m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM events");
+    Statement total(m_Db, "SELECT COALESCE(SUM(bytes), 0), COUNT(*) FROM events");
     if (!total || sqlite3_step(total.get()) != SQLITE_ROW) {
         sqlite3_close(m_Db);
         m_Db = nullptr;
         return false;
     }
     m_Bytes = static_cast<size_t>(sqlite3_column_int64(total.get(), 0));
+    m_Count = static_cast<size_t>(sqlite3_column_int64(total.get(), 1));
     return true;
 }
 
@@ -131,6 +133,7 @@ void SqliteEventQueue::Push(QueuedEvent event) {
         return Fail("cannot write");
     }
     m_Bytes += bytes;
+    ++m_Count;
     Trim();
     if (!Exec("COMMIT")) {
         Exec("ROLLBACK");
@@ -139,19 +142,15 @@ void SqliteEventQueue::Push(QueuedEvent event) {
 }
 
 void SqliteEventQueue::Trim() {
-    if (m_Limits.maxEvents > 0) {
-        Statement count(m_Db, "SELECT COUNT(*) FROM events");
-        size_t n = count && sqlite3_step(count.get()) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(count.get(), 0)) : 0;
-        if (n > m_Limits.maxEvents) {
-            auto excess = static_cast<sqlite3_int64>(n - m_Limits.maxEvents);
-            Statement dropped(m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM (SELECT bytes FROM events ORDER BY id LIMIT ?)");
-            Statement drop(m_Db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
-            if (dropped && drop) {
-                sqlite3_bind_int64(dropped.get(), 1, excess);
-                if (sqlite3_step(dropped.get()) == SQLITE_ROW) m_Bytes -= static_cast<size_t>(sqlite3_column_int64(dropped.get(), 0));
-                sqlite3_bind_int64(drop.get(), 1, excess);
-                sqlite3_step(drop.get());
-            }
+    if (m_Limits.maxEvents > 0 && m_Count > m_Limits.maxEvents) {
+        auto excess = static_cast<sqlite3_int64>(m_Count - m_Limits.maxEvents);
+        Statement dropped(m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM (SELECT bytes FROM events ORDER BY id LIMIT ?)");
+        Statement drop(m_Db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
+        if (dropped && drop) {
+            sqlite3_bind_int64(dropped.get(), 1, excess);
+            if (sqlite3_step(dropped.get()) == SQLITE_ROW) m_Bytes -= static_cast<size_t>(sqlite3_column_int64(dropped.get(), 0));
+            sqlite3_bind_int64(drop.get(), 1, excess);
+            if (sqlite3_step(drop.get()) == SQLITE_DONE) m_Count -= static_cast<size_t>(sqlite3_changes(m_Db));
         }
     }
     if (m_Limits.maxBytes == 0) return;
@@ -167,6 +166,7 @@ void SqliteEventQueue::Trim() {
         sqlite3_bind_int64(drop.get(), 1, id);
         if (sqlite3_step(drop.get()) != SQLITE_DONE) break;
         m_Bytes = bytes > m_Bytes ? 0 : m_Bytes - bytes;
+        --m_Count;
     }
 }
 
@@ -180,14 +180,12 @@ void SqliteEventQueue::RemoveThrough(int64_t id) {
     sqlite3_bind_int64(removed.get(), 1, id);
     size_t bytes = sqlite3_step(removed.get()) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(removed.get(), 0)) : 0;
     sqlite3_bind_int64(drop.get(), 1, id);
-    if (sqlite3_step(drop.get()) == SQLITE_DONE) m_Bytes = bytes > m_Bytes ? 0 : m_Bytes - bytes;
+    if (sqlite3_step(drop.get()) != SQLITE_DONE) return;
+    m_Bytes = bytes > m_Bytes ? 0 : m_Bytes - bytes;
+    m_Count -= std::min(m_Count, static_cast<size_t>(sqlite3_changes(m_Db)));
 }
 
-size_t SqliteEventQueue::Count() const {
-    Statement count(m_Db, "SELECT COUNT(*) FROM events");
-    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) return 0;
-    return static_cast<size_t>(sqlite3_column_int64(count.get(), 0));
-}
+size_t SqliteEventQueue::Count() const { return m_Db != nullptr ? m_Count : 0; }
 
 std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path) {
     std::error_code ignored;

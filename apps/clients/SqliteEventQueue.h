@@ -37,7 +37,9 @@ private:
     std::string m_Path;
     StoreLimits m_Limits;
     sqlite3* m_Db = nullptr;
+    // Kept in step with the table so that bounding costs no scan per call.
     size_t m_Bytes = 0;
+    size_t m_Count = 0;
 };
 
 }  // namespace apps::clients

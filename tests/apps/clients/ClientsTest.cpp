@@ -38,9 +38,10 @@ std::vector<std::string> CallsIn(const std::vector<QueuedEvent>& events) {
 // A transport that takes batches when told to and remembers their sizes.
 class FakeTransport : public apps::clients::ITransport {
 public:
+    bool IsOnline() const override { return online; }
     bool Send(const std::string&, const std::vector<QueuedEvent>& batch) override {
-        if (online) batches.push_back(batch.size());
-        return online;
+        batches.push_back(batch.size());
+        return true;
     }
     bool online = true;
     std::vector<size_t> batches;
