@@ -73,6 +73,10 @@ std::shared_ptr<NavMeshData> NavMeshBuilder::Build(const NavGeometry& geometry, 
     cfg.detailSampleDist = cfg.cs * 6.f;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, vertCount, cfg.bmin, cfg.bmax);
+    // Surface heights are rounded up to whole cells above the lowest point; lifting that point a
+    // hair keeps floors that lie a whole number of cells above it from gaining a cell of height
+    // through rounding error.
+    cfg.bmin[1] += cfg.ch * 0.01f;
     // Room above the highest surface for the agents standing on it.
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);

@@ -267,6 +267,11 @@ void NavigationSystem::CheckArrival(NavMeshAgent& agent) {
     if (!HasPath(agent)) return;
     if (RemainingDistance(agent) <= agent._stoppingDistance) {
         m_Crowd->resetMoveTarget(agent.m_CrowdIndex);
+        // Stops where it is: braking from full speed would carry it past the stopping distance.
+        dtCrowdAgent* ag = m_Crowd->getEditableAgent(agent.m_CrowdIndex);
+        dtVset(ag->vel, 0.f, 0.f, 0.f);
+        dtVset(ag->nvel, 0.f, 0.f, 0.f);
+        dtVset(ag->dvel, 0.f, 0.f, 0.f);
         agent.m_Arrived = true;
         agent.m_Requested = false;
     }

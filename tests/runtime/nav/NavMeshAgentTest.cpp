@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/assets/LoadError.h"
+#include "runtime/assets/SceneLoader.h"
 #include "runtime/log/Log.h"
+#include "runtime/nav/NavLibrary.h"
 #include "runtime/nav/NavGeometry.h"
 #include "runtime/nav/NavMeshData.h"
 #include "runtime/nav/NavMeshSourceBox.h"
@@ -263,6 +266,43 @@ TEST(NavGeometryTest, SourceBoxesBuildAMeshWithoutPhysics) {
     EXPECT_TRUE(surface->GetData()->SamplePosition({3, 0, 3}, 0.2f, found));
     EXPECT_FALSE(surface->GetData()->SamplePosition({0, 2, 0}, 0.3f, found)) << "the top of a blocking box is no floor";
     EXPECT_FALSE(surface->GetData()->SamplePosition({0, 0, 0}, 0.3f, found)) << "nor the floor under it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavSceneFileTest, NavigationComponentsLoadFromSceneFiles) {
+    testing_support::TestEngine engine;
+    runtime::RegisterNavLibrary();
+    auto roots = runtime::SceneLoader::LoadSceneText(R"({"objects": [
+        {"id": "ground", "position": [0, -0.5, 0],
+         "components": [{"type": "NavMeshSourceBox", "size": [20, 1, 20]}]},
+        {"id": "surface", "components": [{"type": "NavMeshSurface", "agentRadius": 0.4, "cellSize": 0.2}]},
+        {"id": "enemy", "position": [-5, 0, 0],
+         "components": [{"type": "NavMeshAgent", "speed": 6, "stoppingDistance": 0.5, "angularSpeed": 360}]}
+    ]})", "scenes/NavTest.json");
+    engine.Load(roots);
+    auto* surface = roots[1]->GetComponent<NavMeshSurface>();
+    EXPECT_FLOAT_EQ(surface->Settings().agentRadius, 0.4f);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    auto& agent = *roots[2]->GetComponent<runtime::NavMeshAgent>();
+    EXPECT_FLOAT_EQ(agent.GetSpeed(), 6.f);
+    ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
+    engine.Frames(150);
+    // It stops at its stopping distance rather than braking past it, standing on the floor.
+    glm::vec3 at = roots[2]->GetTransform().GetPosition();
+    EXPECT_GT(glm::distance(at, glm::vec3(5, 0, 0)), 0.3f);
+    EXPECT_LE(glm::distance(at, glm::vec3(5, 0, 0)), 0.5f);
+    EXPECT_NEAR(at.y, 0.f, 0.02f);
+
+    try {
+        runtime::SceneLoader::LoadSceneText(
+            R"({"objects": [{"id": "e", "components": [{"type": "NavMeshAgent", "sped": 6}]}]})", "scenes/Bad.json");
+        ADD_FAILURE() << "a misspelt field was accepted";
+    } catch (const runtime::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("field 'sped': unknown field"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace
