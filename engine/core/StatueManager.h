@@ -20,7 +20,7 @@ public:
         m_GameStatue->Start();
     }
     // The current status, or null before the first switch.
-    const std::shared_ptr<IGameStatue>& GameStatue() const { return m_GameStatue; }
+    const std::shared_ptr<IGameStatue>& CurrentStatue() const { return m_GameStatue; }
 
     // Status managers run before every other component.
     int ExecutionOrder() const override { return runtime::Priority::StatusManagers; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/di/ObjectsPovider.h"
+#include "engine/exceptions/ArgumentNullException.h"
 #include "engine/exceptions/NullReferenceException.h"
 
 namespace Engine::DI {
@@ -30,6 +31,13 @@ public:
     static void RegisterRange(const Range& collection) {
         auto& values = ObjectsPovider<T>::Values();
         for (const auto& element : collection) values.emplace_back(std::shared_ptr<T>(element));
+    }
+    // The same from a collection that may be missing: a missing one fails with an argument-null
+    // exception and the list is unchanged.
+    template <class T, class Range>
+    static void RegisterRange(const Range* collection) {
+        if (collection == nullptr) throw Exceptions::ArgumentNullException();
+        RegisterRange<T>(*collection);
     }
     // The newest live entry under T, or null.
     template <class T>

@@ -7,6 +7,10 @@
 
 namespace Engine {
 
+namespace {
+constexpr const char* kNotWoken = "The store is used before its wake.";
+}
+
 void Store::Wake() {
     StoreInfo& info = Info();
     m_IdSelectedProduct = &info.idSelectedProduct;

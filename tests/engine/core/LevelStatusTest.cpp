@@ -125,7 +125,7 @@ TEST_F(LevelStatusTest, CompletionLeavesInputOffAcrossASceneReload) {
     EXPECT_EQ(Journal().back(), "completed:off");
     TestManager& next = Manager();
     EXPECT_FALSE(ControllerInputs::s_EnableInputs);
-    EXPECT_EQ(next.GameStatue(), nullptr);
+    EXPECT_EQ(next.CurrentStatue(), nullptr);
 }
 
 TEST_F(LevelStatusTest, MissingStatusIsRefusedWithoutEndingTheCurrentOne) {
@@ -135,7 +135,7 @@ TEST_F(LevelStatusTest, MissingStatusIsRefusedWithoutEndingTheCurrentOne) {
     Journal().clear();
     EXPECT_THROW(manager.SwitchToStatue(nullptr), Engine::Exceptions::ArgumentNullException);
     EXPECT_TRUE(Journal().empty());
-    EXPECT_EQ(manager.GameStatue(), started);
+    EXPECT_EQ(manager.CurrentStatue(), started);
 }
 
 TEST_F(LevelStatusTest, ExecutionPriorities) {

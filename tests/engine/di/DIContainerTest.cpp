@@ -169,6 +169,9 @@ TEST(DIContainer, CollectIsTheLiveListAndToArrayASnapshot) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[2]->Id(), 3);
     EXPECT_TRUE(snapshot.empty());
+    const std::vector<std::shared_ptr<PlainService<9>>>* missing = nullptr;
+    EXPECT_THROW(DIContainer::RegisterRange<Key>(missing), Engine::Exceptions::ArgumentNullException);
+    EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(DIContainer, StoresOfBothSceneLoadsAccumulateOlderFirst) {
