@@ -12,13 +12,27 @@ void ADSDebugger::Write(const std::string& line) const {
     if (isDebuging) runtime::Log::Info(line);
 }
 
-void ADSDebugger::LoadBanner() { Write("The Banner ad is Loaded."); }
-void ADSDebugger::CreateBanner() { Write("The Banner ad is Created."); }
-void ADSDebugger::DisplayBanner() { Write("The Banner ad is Displayed."); }
-void ADSDebugger::HideBanner() { Write("The Banner ads is Hided."); }
-void ADSDebugger::DestroyBanner() { Write("The Banner ad is Destroyed."); }
-void ADSDebugger::LoadInterstitial() { Write("The Interstitial ad is Loaded."); }
-void ADSDebugger::LoadRewardedVideo() { Write("The RewardsVideo ad is Loaded."); }
+void ADSDebugger::LoadBanner() {
+    Write("The Banner ad is Loaded.");
+}
+void ADSDebugger::CreateBanner() {
+    Write("The Banner ad is Created.");
+}
+void ADSDebugger::DisplayBanner() {
+    Write("The Banner ad is Displayed.");
+}
+void ADSDebugger::HideBanner() {
+    Write("The Banner ads is Hided.");
+}
+void ADSDebugger::DestroyBanner() {
+    Write("The Banner ad is Destroyed.");
+}
+void ADSDebugger::LoadInterstitial() {
+    Write("The Interstitial ad is Loaded.");
+}
+void ADSDebugger::LoadRewardedVideo() {
+    Write("The RewardsVideo ad is Loaded.");
+}
 
 bool ADSDebugger::ShowInterstitial(const Text&, AdCallback) {
     Write("Show Interstitial ad.");

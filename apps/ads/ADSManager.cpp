@@ -35,7 +35,8 @@ void CheckPlacement(const Text& placementName) {
 }
 }  // namespace
 
-void ADSManager::Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial, float showInterstitialEvery) {
+void ADSManager::Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial,
+                            float showInterstitialEvery) {
     FacadeState& state = State();
     if (state.isInited) throw ReinitializedException("The Object is already intialized.");
     if (!adsMaker) throw ArgumentNullException();
@@ -46,7 +47,9 @@ void ADSManager::Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitia
     state.s_ShowInterstitialEvery = showInterstitialEvery;
 }
 
-bool ADSManager::isInited() { return State().isInited; }
+bool ADSManager::isInited() {
+    return State().isInited;
+}
 
 bool ADSManager::AllowShowInterstitial() {
     return State().isInited && State().s_ADSMaker->IsInterstitialAvailable();
@@ -71,7 +74,9 @@ bool ADSManager::AutoShowInterstitial(const Text& placementName, float timeBetwe
     return true;
 }
 
-bool ADSManager::AllowShowBanner() { return State().isInited && State().s_ADSMaker->useBanner(); }
+bool ADSManager::AllowShowBanner() {
+    return State().isInited && State().s_ADSMaker->useBanner();
+}
 
 bool ADSManager::DisplayBanner() {
     if (!AllowShowBanner()) return false;
@@ -83,7 +88,9 @@ void ADSManager::HideBanner() {
     if (State().s_ADSMaker) State().s_ADSMaker->HideBanner();
 }
 
-bool ADSManager::AllowShowRewardedVideo() { return State().isInited && State().s_ADSMaker->useRewardedVideo(); }
+bool ADSManager::AllowShowRewardedVideo() {
+    return State().isInited && State().s_ADSMaker->useRewardedVideo();
+}
 
 bool ADSManager::ShowRewardedVideo(const Text& placementName, AdCallback onRewarded) {
     CheckPlacement(placementName);
@@ -94,19 +101,25 @@ bool ADSManager::ShowRewardedVideo(const Text& placementName, AdCallback onRewar
     return true;
 }
 
-bool ADSManager::enableInterstitial() { return State().s_ADSMaker && State().s_ADSMaker->useInterstitial(); }
+bool ADSManager::enableInterstitial() {
+    return State().s_ADSMaker && State().s_ADSMaker->useInterstitial();
+}
 
 void ADSManager::setEnableInterstitial(bool value) {
     if (State().s_ADSMaker) State().s_ADSMaker->setUseInterstitial(value);
 }
 
-bool ADSManager::enableRewardedVideo() { return State().s_ADSMaker && State().s_ADSMaker->useRewardedVideo(); }
+bool ADSManager::enableRewardedVideo() {
+    return State().s_ADSMaker && State().s_ADSMaker->useRewardedVideo();
+}
 
 void ADSManager::setEnableRewardedVideo(bool value) {
     if (State().s_ADSMaker) State().s_ADSMaker->setUseRewardedVideo(value);
 }
 
-bool ADSManager::enableBanner() { return State().s_ADSMaker && State().s_ADSMaker->useBanner(); }
+bool ADSManager::enableBanner() {
+    return State().s_ADSMaker && State().s_ADSMaker->useBanner();
+}
 
 void ADSManager::setEnableBanner(bool value) {
     auto& provider = State().s_ADSMaker;
@@ -123,9 +136,13 @@ void ADSManager::OnRewardedVideoAdCompleted() {
     if (reward) reward();
 }
 
-const std::shared_ptr<IADS>& ADSManager::Provider() { return State().s_ADSMaker; }
+const std::shared_ptr<IADS>& ADSManager::Provider() {
+    return State().s_ADSMaker;
+}
 
-void ADSManager::SetClock(std::function<float()> clock) { State().clock = std::move(clock); }
+void ADSManager::SetClock(std::function<float()> clock) {
+    State().clock = std::move(clock);
+}
 
 void ADSManager::Reset() {
     auto clock = std::move(State().clock);

@@ -12,7 +12,8 @@ namespace apps {
 class ADSManager {
 public:
     // Installs the provider; a second call or an absent provider is refused.
-    static void Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial, float showInterstitialEvery);
+    static void Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial,
+                           float showInterstitialEvery);
     // True once initialised.
     static bool isInited();
 

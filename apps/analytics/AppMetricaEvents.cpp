@@ -14,19 +14,27 @@
 namespace apps {
 
 namespace {
-EventValue TextOrNull(const Text& text) { return text ? EventValue(*text) : EventValue(nullptr); }
+EventValue TextOrNull(const Text& text) {
+    return text ? EventValue(*text) : EventValue(nullptr);
+}
 
 // A piece as a JSON string literal: plain pieces come out byte for byte between the quotes.
-std::string Quoted(const std::string& piece) { return nlohmann::json(piece).dump(); }
+std::string Quoted(const std::string& piece) {
+    return nlohmann::json(piece).dump();
+}
 }  // namespace
 
-AppMetricaEvents::AppMetricaEvents(const AppMetricaInfo& info) : m_Info(info) { Activate(); }
+AppMetricaEvents::AppMetricaEvents(const AppMetricaInfo& info) : m_Info(info) {
+    Activate();
+}
 
 AppMetricaEvents::~AppMetricaEvents() {
     if (m_LogToken != 0) runtime::Log::Unsubscribe(m_LogToken);
 }
 
-clients::AppMetricaClient& AppMetricaEvents::metrica() { return clients::ServiceClients::AppMetrica(); }
+clients::AppMetricaClient& AppMetricaEvents::metrica() {
+    return clients::ServiceClients::AppMetrica();
+}
 
 void AppMetricaEvents::Activate() {
     clients::AppMetricaConfig config;
@@ -38,9 +46,10 @@ void AppMetricaEvents::Activate() {
     config.locationTracking = m_Info.LocationTracking;
     metrica().Activate(config);
     if (m_Info.ExceptionsReporting) {
-        m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string& stack, runtime::LogKind kind) {
-            if (kind == runtime::LogKind::Exception) metrica().ReportError(text, stack);
-        });
+        m_LogToken = runtime::Log::Subscribe(
+            [this](const std::string& text, const std::string& stack, runtime::LogKind kind) {
+                if (kind == runtime::LogKind::Exception) metrica().ReportError(text, stack);
+            });
     }
     metrica().ResumeSession();
 }
@@ -75,7 +84,8 @@ void AppMetricaEvents::CustomEvent(const Text& eventName) {
     metrica().ReportEvent(name.substr(0, colon), Text(NestedParameterText(pieces)));
 }
 
-void AppMetricaEvents::CustomEvent(const Text& eventName, const std::shared_ptr<EventDictionary>& dictionary) {
+void AppMetricaEvents::CustomEvent(const Text& eventName,
+                                   const std::shared_ptr<EventDictionary>& dictionary) {
     metrica().ReportEvent(eventName, dictionary);
 }
 
@@ -119,12 +129,14 @@ void AppMetricaEvents::IAPEvent(InAppInfo info) {
     metrica().ReportEvent("payment_succeed", parameters);
 }
 
-void AppMetricaEvents::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) {
+void AppMetricaEvents::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                               EventADSResult result) {
     auto parameters = std::make_shared<EventDictionary>();
     parameters->Set("ad_type", NameOf(adType));
     parameters->Set("placement", TextOrNull(placement));
     parameters->Set("result", EnumValue{NameOf(result), static_cast<int32_t>(result)});
-    bool connected = runtime::Application::InternetReachability() != runtime::NetworkReachability::NotReachable;
+    bool connected =
+        runtime::Application::InternetReachability() != runtime::NetworkReachability::NotReachable;
     parameters->Set("connection", int64_t{connected ? 1 : 0});
     metrica().ReportEvent(NameOf(eventADSName), parameters);
     metrica().SendEventsBuffer();

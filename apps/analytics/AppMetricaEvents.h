@@ -37,7 +37,8 @@ public:
     void ProgressCompletedEvent(const std::shared_ptr<ProgressCompletedInfo>& progressInfo) override;
     void ErrorEvent(ErrorSeverity severity, const Text& message) override;
     void IAPEvent(InAppInfo info) override;
-    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) override;
+    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                 EventADSResult result) override;
     void OnApplicationPause(bool pauseStatus) override;
 
     // The parameter text for the pieces of a custom event name: nested one-key objects, the last

@@ -12,9 +12,13 @@ using clients::GAErrorSeverity;
 using clients::GAProgressionStatus;
 
 namespace {
-clients::GameAnalyticsClient& Client() { return clients::ServiceClients::GameAnalytics(); }
+clients::GameAnalyticsClient& Client() {
+    return clients::ServiceClients::GameAnalytics();
+}
 
-std::string LevelText(int32_t playerLevel) { return "Level_" + std::to_string(playerLevel); }
+std::string LevelText(int32_t playerLevel) {
+    return "Level_" + std::to_string(playerLevel);
+}
 
 GAErrorSeverity Severity(ErrorSeverity severity) {
     auto raw = static_cast<int32_t>(severity);
@@ -23,18 +27,25 @@ GAErrorSeverity Severity(ErrorSeverity severity) {
 
 GAAdType Type(AdType type) {
     switch (type) {
-        case AdType::rewarded: return GAAdType::RewardedVideo;
-        case AdType::interstitial: return GAAdType::Interstitial;
+        case AdType::rewarded:
+            return GAAdType::RewardedVideo;
+        case AdType::interstitial:
+            return GAAdType::Interstitial;
     }
     return GAAdType::Undefined;
 }
 }  // namespace
 
-GameAnalyticsEvents::GameAnalyticsEvents() { Client().Initialize(); }
+GameAnalyticsEvents::GameAnalyticsEvents() {
+    Client().Initialize();
+}
 
-void GameAnalyticsEvents::CustomEvent(const Text& eventName) { Client().NewDesignEvent(eventName); }
+void GameAnalyticsEvents::CustomEvent(const Text& eventName) {
+    Client().NewDesignEvent(eventName);
+}
 
-void GameAnalyticsEvents::CustomEvent(const Text& eventName, const std::shared_ptr<EventDictionary>& dictionary) {
+void GameAnalyticsEvents::CustomEvent(const Text& eventName,
+                                      const std::shared_ptr<EventDictionary>& dictionary) {
     Client().NewDesignEvent(eventName, dictionary, false);
 }
 
@@ -43,7 +54,8 @@ void GameAnalyticsEvents::SessionEvent(const Text& sessionName, SessionStatue st
 }
 
 void GameAnalyticsEvents::ProgressStartedEvent(const std::shared_ptr<ProgressStartInfo>& progressInfo) {
-    Client().NewProgressionEvent(GAProgressionStatus::Start, LevelText(RequireRecord(progressInfo).playerLevel));
+    Client().NewProgressionEvent(GAProgressionStatus::Start,
+                                 LevelText(RequireRecord(progressInfo).playerLevel));
 }
 
 void GameAnalyticsEvents::ProgressFailedEvent(const std::shared_ptr<ProgressFailedInfo>& progressInfo) {
@@ -53,7 +65,8 @@ void GameAnalyticsEvents::ProgressFailedEvent(const std::shared_ptr<ProgressFail
 }
 
 void GameAnalyticsEvents::ProgressCompletedEvent(const std::shared_ptr<ProgressCompletedInfo>& progressInfo) {
-    Client().NewProgressionEvent(GAProgressionStatus::Complete, LevelText(RequireRecord(progressInfo).playerLevel));
+    Client().NewProgressionEvent(GAProgressionStatus::Complete,
+                                 LevelText(RequireRecord(progressInfo).playerLevel));
 }
 
 void GameAnalyticsEvents::ErrorEvent(ErrorSeverity severity, const Text& message) {
@@ -73,18 +86,25 @@ void GameAnalyticsEvents::AdEvent(EventADSName, AdType adType, const Text& place
     GAAdAction action;
     Text designEvent;
     switch (result) {
-        case EventADSResult::not_available: action = GAAdAction::Request; break;
+        case EventADSResult::not_available:
+            action = GAAdAction::Request;
+            break;
         case EventADSResult::start:
             action = GAAdAction::Show;
             designEvent = "ADS:" + TextOrEmpty(placement) + ":Started";
             break;
-        case EventADSResult::clicked: action = GAAdAction::Clicked; break;
-        case EventADSResult::fail: action = GAAdAction::FailedShow; break;
+        case EventADSResult::clicked:
+            action = GAAdAction::Clicked;
+            break;
+        case EventADSResult::fail:
+            action = GAAdAction::FailedShow;
+            break;
         case EventADSResult::watched:
             action = GAAdAction::RewardReceived;
             designEvent = "ADS:" + TextOrEmpty(placement) + ":Watched";
             break;
-        default: return;
+        default:
+            return;
     }
     Client().NewAdEvent(action, Type(adType), "standard", placement);
     if (designEvent) Client().NewDesignEvent(designEvent);

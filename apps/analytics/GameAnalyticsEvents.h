@@ -18,7 +18,8 @@ public:
     void ProgressCompletedEvent(const std::shared_ptr<ProgressCompletedInfo>& progressInfo) override;
     void ErrorEvent(ErrorSeverity severity, const Text& message) override;
     void IAPEvent(InAppInfo info) override;
-    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) override;
+    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                 EventADSResult result) override;
     // A design event "IAP:" + the product id with the price as its value.
     void IAPEvent(const Text& productIAPID, float price);
 };

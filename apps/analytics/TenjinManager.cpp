@@ -11,7 +11,9 @@ TrackingState& SharedTrackingState() {
 }
 }  // namespace
 
-TrackingState TenjinManager::trackingState() { return SharedTrackingState(); }
+TrackingState TenjinManager::trackingState() {
+    return SharedTrackingState();
+}
 
 std::vector<std::function<void(TrackingState)>>& TenjinManager::CompletionTracking() {
     static std::vector<std::function<void(TrackingState)>> s_CompletionTracking;
@@ -23,7 +25,9 @@ void TenjinManager::Reset() {
     CompletionTracking().clear();
 }
 
-TenjinManager::TenjinManager(const Text& key) : _key(key) { Connect(); }
+TenjinManager::TenjinManager(const Text& key) : _key(key) {
+    Connect();
+}
 
 void TenjinManager::Connect() {
     clients::TenjinClient& instance = clients::TenjinClient::GetInstance(_key);
@@ -41,8 +45,9 @@ void TenjinManager::OnApplicationPause(bool pauseStatus) {
 }
 
 void TenjinManager::IAPEvent(InAppInfo info) {
-    clients::TenjinClient::GetInstance(_key).Transaction(info.InAppID, info.Currency, 1, info.Price, std::nullopt,
-                                                         info.Receipt, info.SignatureAndTransactionID);
+    clients::TenjinClient::GetInstance(_key).Transaction(info.InAppID, info.Currency, 1, info.Price,
+                                                         std::nullopt, info.Receipt,
+                                                         info.SignatureAndTransactionID);
 }
 
 }  // namespace apps

@@ -11,9 +11,13 @@ namespace apps::clients {
 int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir) {
     int count = 0;
     for (const char* service : {"GameAnalytics", "AppMetrica", "Tenjin", "Facebook"}) {
-        for (const QueuedEvent& event : SqliteEventQueue::ReadFile(dataDir + "/analytics/" + service + ".sqlite")) {
-            OrderedJson line{{"service", service}, {"id", event.id},     {"time", event.time},
-                             {"session", event.session}, {"call", event.call}};
+        for (const QueuedEvent& event :
+             SqliteEventQueue::ReadFile(dataDir + "/analytics/" + service + ".sqlite")) {
+            OrderedJson line{{"service", service},
+                             {"id", event.id},
+                             {"time", event.time},
+                             {"session", event.session},
+                             {"call", event.call}};
             line["data"] = OrderedJson::parse(event.payload, nullptr, false);
             if (line["data"].is_discarded()) line["data"] = event.payload;
             out << line.dump() << '\n';
@@ -23,6 +27,8 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir) {
     return count;
 }
 
-int RunAnalyticsDump(std::ostream& out) { return WriteAnalyticsDump(out, runtime::Application::PersistentDataPath()); }
+int RunAnalyticsDump(std::ostream& out) {
+    return WriteAnalyticsDump(out, runtime::Application::PersistentDataPath());
+}
 
 }  // namespace apps::clients

@@ -8,9 +8,13 @@ namespace apps::clients {
 AppMetricaClient::AppMetricaClient(std::shared_ptr<IEventQueue> queue)
     : ServiceClient("AppMetrica", std::move(queue), Policy()) {}
 
-DispatchPolicy AppMetricaClient::Policy() { return DispatchPolicy{1000, 90.0, 7}; }
+DispatchPolicy AppMetricaClient::Policy() {
+    return DispatchPolicy{1000, 90.0, 7};
+}
 
-StoreLimits AppMetricaClient::Limits() { return StoreLimits{1000, 0}; }
+StoreLimits AppMetricaClient::Limits() {
+    return StoreLimits{1000, 0};
+}
 
 void AppMetricaClient::Report(const std::string& call, const std::string& payload) {
     // The client's own logging names the call only: payloads may carry player data.

@@ -7,9 +7,13 @@ namespace apps::clients {
 FacebookClient::FacebookClient(std::shared_ptr<IEventQueue> queue)
     : ServiceClient("Facebook", std::move(queue), Policy()) {}
 
-DispatchPolicy FacebookClient::Policy() { return DispatchPolicy{100, 15.0, 100}; }
+DispatchPolicy FacebookClient::Policy() {
+    return DispatchPolicy{100, 15.0, 100};
+}
 
-StoreLimits FacebookClient::Limits() { return StoreLimits{1000, 0}; }
+StoreLimits FacebookClient::Limits() {
+    return StoreLimits{1000, 0};
+}
 
 void FacebookClient::Init(std::function<void()> onInitComplete) {
     m_Initialized = true;
@@ -18,7 +22,9 @@ void FacebookClient::Init(std::function<void()> onInitComplete) {
     if (onInitComplete) onInitComplete();
 }
 
-void FacebookClient::ActivateApp() { Record("activate_app", "{}"); }
+void FacebookClient::ActivateApp() {
+    Record("activate_app", "{}");
+}
 
 void FacebookClient::LogAppEvent(const Text& logEvent, std::optional<float> valueToSum,
                                  const std::shared_ptr<EventDictionary>& parameters) {

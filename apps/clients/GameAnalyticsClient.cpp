@@ -7,45 +7,69 @@ namespace apps::clients {
 namespace {
 const char* Name(GAProgressionStatus value) {
     switch (value) {
-        case GAProgressionStatus::Start: return "Start";
-        case GAProgressionStatus::Complete: return "Complete";
-        case GAProgressionStatus::Fail: return "Fail";
-        default: return "Undefined";
+        case GAProgressionStatus::Start:
+            return "Start";
+        case GAProgressionStatus::Complete:
+            return "Complete";
+        case GAProgressionStatus::Fail:
+            return "Fail";
+        default:
+            return "Undefined";
     }
 }
 
 const char* Name(GAErrorSeverity value) {
     switch (value) {
-        case GAErrorSeverity::Debug: return "Debug";
-        case GAErrorSeverity::Info: return "Info";
-        case GAErrorSeverity::Warning: return "Warning";
-        case GAErrorSeverity::Error: return "Error";
-        case GAErrorSeverity::Critical: return "Critical";
-        default: return "Undefined";
+        case GAErrorSeverity::Debug:
+            return "Debug";
+        case GAErrorSeverity::Info:
+            return "Info";
+        case GAErrorSeverity::Warning:
+            return "Warning";
+        case GAErrorSeverity::Error:
+            return "Error";
+        case GAErrorSeverity::Critical:
+            return "Critical";
+        default:
+            return "Undefined";
     }
 }
 
 const char* Name(GAAdAction value) {
     switch (value) {
-        case GAAdAction::Clicked: return "Clicked";
-        case GAAdAction::Show: return "Show";
-        case GAAdAction::FailedShow: return "FailedShow";
-        case GAAdAction::RewardReceived: return "RewardReceived";
-        case GAAdAction::Request: return "Request";
-        case GAAdAction::Loaded: return "Loaded";
-        default: return "Undefined";
+        case GAAdAction::Clicked:
+            return "Clicked";
+        case GAAdAction::Show:
+            return "Show";
+        case GAAdAction::FailedShow:
+            return "FailedShow";
+        case GAAdAction::RewardReceived:
+            return "RewardReceived";
+        case GAAdAction::Request:
+            return "Request";
+        case GAAdAction::Loaded:
+            return "Loaded";
+        default:
+            return "Undefined";
     }
 }
 
 const char* Name(GAAdType value) {
     switch (value) {
-        case GAAdType::Video: return "Video";
-        case GAAdType::RewardedVideo: return "RewardedVideo";
-        case GAAdType::Playable: return "Playable";
-        case GAAdType::Interstitial: return "Interstitial";
-        case GAAdType::OfferWall: return "OfferWall";
-        case GAAdType::Banner: return "Banner";
-        default: return "Undefined";
+        case GAAdType::Video:
+            return "Video";
+        case GAAdType::RewardedVideo:
+            return "RewardedVideo";
+        case GAAdType::Playable:
+            return "Playable";
+        case GAAdType::Interstitial:
+            return "Interstitial";
+        case GAAdType::OfferWall:
+            return "OfferWall";
+        case GAAdType::Banner:
+            return "Banner";
+        default:
+            return "Undefined";
     }
 }
 }  // namespace
@@ -53,9 +77,13 @@ const char* Name(GAAdType value) {
 GameAnalyticsClient::GameAnalyticsClient(std::shared_ptr<IEventQueue> queue)
     : ServiceClient("GameAnalytics", std::move(queue), Policy()) {}
 
-DispatchPolicy GameAnalyticsClient::Policy() { return DispatchPolicy{500, 8.0, 0}; }
+DispatchPolicy GameAnalyticsClient::Policy() {
+    return DispatchPolicy{500, 8.0, 0};
+}
 
-StoreLimits GameAnalyticsClient::Limits() { return StoreLimits{0, 6u * 1024u * 1024u}; }
+StoreLimits GameAnalyticsClient::Limits() {
+    return StoreLimits{0, 6u * 1024u * 1024u};
+}
 
 void GameAnalyticsClient::Initialize() {
     StartSession();
@@ -77,7 +105,8 @@ void GameAnalyticsClient::NewDesignEvent(const Text& eventName, float eventValue
     Record("design_event", payload.dump());
 }
 
-void GameAnalyticsClient::NewDesignEvent(const Text& eventName, const std::shared_ptr<EventDictionary>& customFields,
+void GameAnalyticsClient::NewDesignEvent(const Text& eventName,
+                                         const std::shared_ptr<EventDictionary>& customFields,
                                          bool mergeFields) {
     OrderedJson payload{{"event_id", TextToJson(eventName)},
                         {"fields", customFields ? DictionaryToJson(*customFields) : OrderedJson(nullptr)},

@@ -13,9 +13,25 @@ enum class GAProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 
 // GameAnalytics' error severities.
 enum class GAErrorSeverity { Undefined = 0, Debug = 1, Info = 2, Warning = 3, Error = 4, Critical = 5 };
 // GameAnalytics' ad actions.
-enum class GAAdAction { Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6 };
+enum class GAAdAction {
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
+};
 // GameAnalytics' ad types.
-enum class GAAdType { Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6 };
+enum class GAAdType {
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6
+};
 
 // The GameAnalytics client: queues its events in a bounded local store and sends batches on a
 // fixed period.
@@ -37,7 +53,8 @@ public:
     // A design event with a value.
     void NewDesignEvent(const Text& eventName, float eventValue);
     // A design event with custom fields, merged with the global fields or not.
-    void NewDesignEvent(const Text& eventName, const std::shared_ptr<EventDictionary>& customFields, bool mergeFields);
+    void NewDesignEvent(const Text& eventName, const std::shared_ptr<EventDictionary>& customFields,
+                        bool mergeFields);
     // An error event.
     void NewErrorEvent(GAErrorSeverity severity, const Text& message);
     // An ad event.

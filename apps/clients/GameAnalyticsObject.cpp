@@ -5,6 +5,8 @@
 
 namespace apps::clients {
 
-void GameAnalyticsObject::OnApplicationPause(bool paused) { ServiceClients::GameAnalytics().OnApplicationPause(paused); }
+void GameAnalyticsObject::OnApplicationPause(bool paused) {
+    ServiceClients::GameAnalytics().OnApplicationPause(paused);
+}
 
 }  // namespace apps::clients

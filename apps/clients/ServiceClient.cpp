@@ -33,9 +33,13 @@ ServiceClient::ServiceClient(std::string service, std::shared_ptr<IEventQueue> q
     m_LastDispatch = Now();
 }
 
-double ServiceClient::Now() const { return m_Clock ? m_Clock() : runtime::Time::UnscaledTimeAsDouble(); }
+double ServiceClient::Now() const {
+    return m_Clock ? m_Clock() : runtime::Time::UnscaledTimeAsDouble();
+}
 
-void ServiceClient::StartSession() { m_Session = NewSessionId(); }
+void ServiceClient::StartSession() {
+    m_Session = NewSessionId();
+}
 
 void ServiceClient::Record(const std::string& call, const std::string& payload) {
     QueuedEvent event;

@@ -39,18 +39,36 @@ T& Get(std::unique_ptr<T>& slot, const char* service) {
 }
 }  // namespace
 
-GameAnalyticsClient& ServiceClients::GameAnalytics() { return Get(State().gameAnalytics, "GameAnalytics"); }
-AppMetricaClient& ServiceClients::AppMetrica() { return Get(State().appMetrica, "AppMetrica"); }
-TenjinClient& ServiceClients::Tenjin() { return Get(State().tenjin, "Tenjin"); }
-FacebookClient& ServiceClients::Facebook() { return Get(State().facebook, "Facebook"); }
+GameAnalyticsClient& ServiceClients::GameAnalytics() {
+    return Get(State().gameAnalytics, "GameAnalytics");
+}
+AppMetricaClient& ServiceClients::AppMetrica() {
+    return Get(State().appMetrica, "AppMetrica");
+}
+TenjinClient& ServiceClients::Tenjin() {
+    return Get(State().tenjin, "Tenjin");
+}
+FacebookClient& ServiceClients::Facebook() {
+    return Get(State().facebook, "Facebook");
+}
 
-void ServiceClients::SetStoreEnabled(bool enabled) { State().storeEnabled = enabled; }
-bool ServiceClients::StoreEnabled() { return State().storeEnabled; }
-void ServiceClients::SetQueueFactory(QueueFactory factory) { State().factory = std::move(factory); }
+void ServiceClients::SetStoreEnabled(bool enabled) {
+    State().storeEnabled = enabled;
+}
+bool ServiceClients::StoreEnabled() {
+    return State().storeEnabled;
+}
+void ServiceClients::SetQueueFactory(QueueFactory factory) {
+    State().factory = std::move(factory);
+}
 
-std::string ServiceClients::StoreFolder() { return runtime::Application::PersistentDataPath() + "/analytics"; }
+std::string ServiceClients::StoreFolder() {
+    return runtime::Application::PersistentDataPath() + "/analytics";
+}
 
-std::string ServiceClients::StorePath(const std::string& service) { return StoreFolder() + "/" + service + ".sqlite"; }
+std::string ServiceClients::StorePath(const std::string& service) {
+    return StoreFolder() + "/" + service + ".sqlite";
+}
 
 void ServiceClients::Reset() {
     ClientsState& state = State();

@@ -18,7 +18,8 @@ class TenjinClient;
 class ServiceClients {
 public:
     // Makes the queue of a service, given its name and bounds.
-    using QueueFactory = std::function<std::shared_ptr<IEventQueue>(const std::string& service, const StoreLimits& limits)>;
+    using QueueFactory =
+        std::function<std::shared_ptr<IEventQueue>(const std::string& service, const StoreLimits& limits)>;
 
     static GameAnalyticsClient& GameAnalytics();
     static AppMetricaClient& AppMetrica();

@@ -33,7 +33,8 @@ public:
     std::string ColumnText(int column) const {
         const unsigned char* text = sqlite3_column_text(m_Stmt, column);
         int size = sqlite3_column_bytes(m_Stmt, column);
-        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : std::string();
+        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+                    : std::string();
     }
 
 private:
@@ -58,7 +59,8 @@ std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max) {
 }
 }  // namespace
 
-SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits) : m_Path(std::move(path)), m_Limits(limits) {
+SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits)
+    : m_Path(std::move(path)), m_Limits(limits) {
     if (Open()) return;
     // An unreadable file (damaged, or not a database) is set aside rather than blocking the queue.
     std::error_code ignored;
@@ -81,7 +83,8 @@ SqliteEventQueue::~SqliteEventQueue() {
 bool SqliteEventQueue::Open() {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
-    if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(m_Db);
         m_Db = nullptr;
         return false;
@@ -106,7 +109,9 @@ bool SqliteEventQueue::Open() {
     return true;
 }
 
-bool SqliteEventQueue::Exec(const char* sql) { return sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool SqliteEventQueue::Exec(const char* sql) {
+    return sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 void SqliteEventQueue::Fail(const std::string& what) {
     if (m_Db != nullptr) sqlite3_close(m_Db);
@@ -144,13 +149,16 @@ void SqliteEventQueue::Push(QueuedEvent event) {
 void SqliteEventQueue::Trim() {
     if (m_Limits.maxEvents > 0 && m_Count > m_Limits.maxEvents) {
         auto excess = static_cast<sqlite3_int64>(m_Count - m_Limits.maxEvents);
-        Statement dropped(m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM (SELECT bytes FROM events ORDER BY id LIMIT ?)");
+        Statement dropped(
+            m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM (SELECT bytes FROM events ORDER BY id LIMIT ?)");
         Statement drop(m_Db, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?)");
         if (dropped && drop) {
             sqlite3_bind_int64(dropped.get(), 1, excess);
-            if (sqlite3_step(dropped.get()) == SQLITE_ROW) m_Bytes -= static_cast<size_t>(sqlite3_column_int64(dropped.get(), 0));
+            if (sqlite3_step(dropped.get()) == SQLITE_ROW)
+                m_Bytes -= static_cast<size_t>(sqlite3_column_int64(dropped.get(), 0));
             sqlite3_bind_int64(drop.get(), 1, excess);
-            if (sqlite3_step(drop.get()) == SQLITE_DONE) m_Count -= static_cast<size_t>(sqlite3_changes(m_Db));
+            if (sqlite3_step(drop.get()) == SQLITE_DONE)
+                m_Count -= static_cast<size_t>(sqlite3_changes(m_Db));
         }
     }
     if (m_Limits.maxBytes == 0) return;
@@ -170,7 +178,9 @@ void SqliteEventQueue::Trim() {
     }
 }
 
-std::vector<QueuedEvent> SqliteEventQueue::Peek(size_t max) const { return ReadEvents(m_Db, max); }
+std::vector<QueuedEvent> SqliteEventQueue::Peek(size_t max) const {
+    return ReadEvents(m_Db, max);
+}
 
 void SqliteEventQueue::RemoveThrough(int64_t id) {
     if (m_Db == nullptr) return;
@@ -178,21 +188,26 @@ void SqliteEventQueue::RemoveThrough(int64_t id) {
     Statement drop(m_Db, "DELETE FROM events WHERE id <= ?");
     if (!removed || !drop) return;
     sqlite3_bind_int64(removed.get(), 1, id);
-    size_t bytes = sqlite3_step(removed.get()) == SQLITE_ROW ? static_cast<size_t>(sqlite3_column_int64(removed.get(), 0)) : 0;
+    size_t bytes = sqlite3_step(removed.get()) == SQLITE_ROW
+                       ? static_cast<size_t>(sqlite3_column_int64(removed.get(), 0))
+                       : 0;
     sqlite3_bind_int64(drop.get(), 1, id);
     if (sqlite3_step(drop.get()) != SQLITE_DONE) return;
     m_Bytes = bytes > m_Bytes ? 0 : m_Bytes - bytes;
     m_Count -= std::min(m_Count, static_cast<size_t>(sqlite3_changes(m_Db)));
 }
 
-size_t SqliteEventQueue::Count() const { return m_Db != nullptr ? m_Count : 0; }
+size_t SqliteEventQueue::Count() const {
+    return m_Db != nullptr ? m_Count : 0;
+}
 
 std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path) {
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) return {};
     sqlite3* db = nullptr;
     std::vector<QueuedEvent> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) out = ReadEvents(db, 0);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        out = ReadEvents(db, 0);
     sqlite3_close(db);
     return out;
 }

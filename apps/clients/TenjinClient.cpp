@@ -8,18 +8,26 @@ namespace apps::clients {
 namespace {
 const char* Name(AppStoreType type) {
     switch (type) {
-        case AppStoreType::googleplay: return "googleplay";
-        case AppStoreType::amazon: return "amazon";
-        default: return "unspecified";
+        case AppStoreType::googleplay:
+            return "googleplay";
+        case AppStoreType::amazon:
+            return "amazon";
+        default:
+            return "unspecified";
     }
 }
 }  // namespace
 
-TenjinClient::TenjinClient(std::shared_ptr<IEventQueue> queue) : ServiceClient("Tenjin", std::move(queue), Policy()) {}
+TenjinClient::TenjinClient(std::shared_ptr<IEventQueue> queue)
+    : ServiceClient("Tenjin", std::move(queue), Policy()) {}
 
-DispatchPolicy TenjinClient::Policy() { return DispatchPolicy{100, 0.0, 0}; }
+DispatchPolicy TenjinClient::Policy() {
+    return DispatchPolicy{100, 0.0, 0};
+}
 
-StoreLimits TenjinClient::Limits() { return StoreLimits{1000, 0}; }
+StoreLimits TenjinClient::Limits() {
+    return StoreLimits{1000, 0};
+}
 
 TenjinClient& TenjinClient::GetInstance(const Text& apiKey) {
     TenjinClient& client = ServiceClients::Tenjin();
@@ -37,11 +45,15 @@ void TenjinClient::Connect() {
     Record("connect", payload.dump());
 }
 
-void TenjinClient::Transaction(const Text& productId, const Text& currencyCode, int quantity, double unitPrice,
-                               const Text& transactionId, const Text& receipt, const Text& signature) {
-    OrderedJson payload{{"product_id", TextToJson(productId)}, {"currency_code", TextToJson(currencyCode)},
-                        {"quantity", quantity},                {"unit_price", unitPrice},
-                        {"transaction_id", TextToJson(transactionId)}, {"receipt", TextToJson(receipt)},
+void TenjinClient::Transaction(const Text& productId, const Text& currencyCode, int quantity,
+                               double unitPrice, const Text& transactionId, const Text& receipt,
+                               const Text& signature) {
+    OrderedJson payload{{"product_id", TextToJson(productId)},
+                        {"currency_code", TextToJson(currencyCode)},
+                        {"quantity", quantity},
+                        {"unit_price", unitPrice},
+                        {"transaction_id", TextToJson(transactionId)},
+                        {"receipt", TextToJson(receipt)},
                         {"signature", TextToJson(signature)}};
     Record("transaction", payload.dump());
 }

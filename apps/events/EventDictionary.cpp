@@ -23,6 +23,8 @@ const EventValue* EventDictionary::Find(const std::string& key) const {
     return nullptr;
 }
 
-std::string EventDictionary::ToJson() const { return DictionaryToJson(*this).dump(); }
+std::string EventDictionary::ToJson() const {
+    return DictionaryToJson(*this).dump();
+}
 
 }  // namespace apps

@@ -8,7 +8,14 @@ namespace apps {
 // Whether a session begins or ends.
 enum class SessionStatue : int32_t { Started = 0, Completed = 1 };
 // How serious a reported error is.
-enum class ErrorSeverity : int32_t { Undefined = 0, Debug = 1, Info = 2, Warning = 3, Error = 4, Critical = 5 };
+enum class ErrorSeverity : int32_t {
+    Undefined = 0,
+    Debug = 1,
+    Info = 2,
+    Warning = 3,
+    Error = 4,
+    Critical = 5
+};
 // The kind of ad an ad event is about.
 enum class AdType : int32_t { rewarded = 2, interstitial = 4 };
 // Which step of an ad an ad event reports.

@@ -6,9 +6,12 @@ OrderedJson ValueToJson(const EventValue& value) {
     return std::visit(
         [](const auto& v) -> OrderedJson {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::nullptr_t>) return nullptr;
-            else if constexpr (std::is_same_v<V, EnumValue>) return v.name;
-            else return v;
+            if constexpr (std::is_same_v<V, std::nullptr_t>)
+                return nullptr;
+            else if constexpr (std::is_same_v<V, EnumValue>)
+                return v.name;
+            else
+                return v;
         },
         value);
 }
@@ -19,6 +22,8 @@ OrderedJson DictionaryToJson(const EventDictionary& dictionary) {
     return object;
 }
 
-OrderedJson TextToJson(const Text& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
+OrderedJson TextToJson(const Text& text) {
+    return text ? OrderedJson(*text) : OrderedJson(nullptr);
+}
 
 }  // namespace apps

@@ -2,6 +2,8 @@
 
 namespace apps {
 
-EventValue TextValue(const Text& text) { return text ? EventValue(*text) : EventValue(nullptr); }
+EventValue TextValue(const Text& text) {
+    return text ? EventValue(*text) : EventValue(nullptr);
+}
 
 }  // namespace apps

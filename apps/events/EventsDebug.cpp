@@ -30,7 +30,9 @@ std::string DoubleToText(double value) {
     return std::string(buffer, result.ptr);
 }
 
-EventsDebug::EventsDebug() { runtime::Log::Info("Events is initialized"); }
+EventsDebug::EventsDebug() {
+    runtime::Log::Info("Events is initialized");
+}
 
 void EventsDebug::CustomEvent(const Text& eventName) {
     runtime::Log::Info("Design-Event, Event name: " + WithSlashes(eventName));
@@ -42,7 +44,8 @@ void EventsDebug::CustomEvent(const Text& eventName, const std::shared_ptr<Event
 }
 
 void EventsDebug::SessionEvent(const Text& sessionName, SessionStatue statue) {
-    runtime::Log::Info("Session-Event, session name: " + WithSlashes(sessionName) + ", statue: " + NameOf(statue));
+    runtime::Log::Info("Session-Event, session name: " + WithSlashes(sessionName) +
+                       ", statue: " + NameOf(statue));
 }
 
 void EventsDebug::ProgressStartedEvent(const std::shared_ptr<ProgressStartInfo>& progressInfo) {
@@ -52,8 +55,8 @@ void EventsDebug::ProgressStartedEvent(const std::shared_ptr<ProgressStartInfo>&
 
 void EventsDebug::ProgressFailedEvent(const std::shared_ptr<ProgressFailedInfo>& progressInfo) {
     const auto& info = Required(progressInfo);
-    runtime::Log::Info("Progress-Event, ProgressionStatus: Failed, progression: " + std::to_string(info.playerLevel) +
-                       ", Reason: " + TextOrEmpty(info.reason));
+    runtime::Log::Info("Progress-Event, ProgressionStatus: Failed, progression: " +
+                       std::to_string(info.playerLevel) + ", Reason: " + TextOrEmpty(info.reason));
 }
 
 void EventsDebug::ProgressCompletedEvent(const std::shared_ptr<ProgressCompletedInfo>& progressInfo) {
@@ -66,11 +69,13 @@ void EventsDebug::ErrorEvent(ErrorSeverity severity, const Text& message) {
 }
 
 void EventsDebug::IAPEvent(InAppInfo info) {
-    runtime::Log::Info("IAP-Event, inappID: " + TextOrEmpty(info.InAppID) + ", currency: " + TextOrEmpty(info.Currency) +
-                       ", price: " + DoubleToText(info.Price) + ", inapp_type: " + TextOrEmpty(info.InAppType));
+    runtime::Log::Info("IAP-Event, inappID: " + TextOrEmpty(info.InAppID) +
+                       ", currency: " + TextOrEmpty(info.Currency) + ", price: " + DoubleToText(info.Price) +
+                       ", inapp_type: " + TextOrEmpty(info.InAppType));
 }
 
-void EventsDebug::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) {
+void EventsDebug::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                          EventADSResult result) {
     runtime::Log::Info("Ad-Event, eventADSName: " + NameOf(eventADSName) + ", adType: " + NameOf(adType) +
                        ", placement: " + TextOrEmpty(placement) + ", result: " + NameOf(result));
 }

@@ -18,7 +18,8 @@ public:
     void ProgressCompletedEvent(const std::shared_ptr<ProgressCompletedInfo>& progressInfo) override;
     void ErrorEvent(ErrorSeverity severity, const Text& message) override;
     void IAPEvent(InAppInfo info) override;
-    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) override;
+    void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                 EventADSResult result) override;
     // Writes an ad line with type and placement only.
     void AdEvent(AdType adType, const Text& placementName);
 };

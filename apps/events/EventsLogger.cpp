@@ -31,7 +31,8 @@ void Dispatch(const std::function<void(IEvent&)>& call) {
     for (auto it = sinks.rbegin(); it != sinks.rend(); ++it) {
         call(**it);
         if (state.version != version)
-            throw InvalidOperationException("Collection was modified; enumeration operation may not execute.");
+            throw InvalidOperationException(
+                "Collection was modified; enumeration operation may not execute.");
     }
 }
 }  // namespace
@@ -60,9 +61,15 @@ void EventsLogger::ClearEvents() {
     ++State().version;
 }
 
-bool EventsLogger::isHasLoggers() { return !State().sinks.empty(); }
-int EventsLogger::totalLoggers() { return static_cast<int>(State().sinks.size()); }
-const std::vector<Text>& EventsLogger::activeStatues() { return State().activeStatues; }
+bool EventsLogger::isHasLoggers() {
+    return !State().sinks.empty();
+}
+int EventsLogger::totalLoggers() {
+    return static_cast<int>(State().sinks.size());
+}
+const std::vector<Text>& EventsLogger::activeStatues() {
+    return State().activeStatues;
+}
 
 void EventsLogger::CustomEvent(const Text& eventName) {
     Dispatch([&](IEvent& sink) { sink.CustomEvent(eventName); });
@@ -86,7 +93,8 @@ void EventsLogger::SessionEvent(const Text& sessionName, SessionStatue statue) {
 void EventsLogger::CompleteAllSessions() {
     // Walk a copy: a failing sink leaves the list as it was.
     const std::vector<Text> open = State().activeStatues;
-    for (const Text& name : open) Dispatch([&](IEvent& sink) { sink.SessionEvent(name, SessionStatue::Completed); });
+    for (const Text& name : open)
+        Dispatch([&](IEvent& sink) { sink.SessionEvent(name, SessionStatue::Completed); });
     State().activeStatues.clear();
 }
 
@@ -110,7 +118,8 @@ void EventsLogger::IAPEvent(const InAppInfo& info) {
     Dispatch([&](IEvent& sink) { sink.IAPEvent(info); });
 }
 
-void EventsLogger::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) {
+void EventsLogger::AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                           EventADSResult result) {
     Dispatch([&](IEvent& sink) { sink.AdEvent(eventADSName, adType, placement, result); });
 }
 

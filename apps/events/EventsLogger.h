@@ -47,7 +47,8 @@ public:
     // Forwards a purchase; each sink gets its own copy.
     static void IAPEvent(const InAppInfo& info);
     // Forwards a step of an ad.
-    static void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result);
+    static void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                        EventADSResult result);
 
     // Forgets sinks and sessions (a fresh application in tests).
     static void Reset();

@@ -33,7 +33,8 @@ public:
     // A purchase; each sink gets its own copy.
     virtual void IAPEvent(InAppInfo info) = 0;
     // A step of an ad.
-    virtual void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement, EventADSResult result) = 0;
+    virtual void AdEvent(EventADSName eventADSName, AdType adType, const Text& placement,
+                         EventADSResult result) = 0;
 };
 
 }  // namespace apps

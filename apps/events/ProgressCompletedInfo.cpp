@@ -4,11 +4,12 @@
 
 namespace apps {
 
-ProgressCompletedInfo::ProgressCompletedInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty,
-                                             int32_t levelLoop, bool isRandom, Text levelType, Text gameMode, Text time,
-                                             int32_t progress, int32_t continueValue)
-    : ProgressStartInfo(playerLevel, std::move(levelName), levelCount, std::move(difficulty), levelLoop, isRandom,
-                        std::move(levelType), std::move(gameMode)),
+ProgressCompletedInfo::ProgressCompletedInfo(int32_t playerLevel, Text levelName, int32_t levelCount,
+                                             Text difficulty, int32_t levelLoop, bool isRandom,
+                                             Text levelType, Text gameMode, Text time, int32_t progress,
+                                             int32_t continueValue)
+    : ProgressStartInfo(playerLevel, std::move(levelName), levelCount, std::move(difficulty), levelLoop,
+                        isRandom, std::move(levelType), std::move(gameMode)),
       time(std::move(time)),
       progress(progress),
       continueValue(continueValue) {}

@@ -4,11 +4,12 @@
 
 namespace apps {
 
-ProgressFailedInfo::ProgressFailedInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty,
-                                       int32_t levelLoop, bool isRandom, Text levelType, Text gameMode, Text time,
-                                       Text reason, int32_t progress, int32_t continueValue)
-    : ProgressStartInfo(playerLevel, std::move(levelName), levelCount, std::move(difficulty), levelLoop, isRandom,
-                        std::move(levelType), std::move(gameMode)),
+ProgressFailedInfo::ProgressFailedInfo(int32_t playerLevel, Text levelName, int32_t levelCount,
+                                       Text difficulty, int32_t levelLoop, bool isRandom, Text levelType,
+                                       Text gameMode, Text time, Text reason, int32_t progress,
+                                       int32_t continueValue)
+    : ProgressStartInfo(playerLevel, std::move(levelName), levelCount, std::move(difficulty), levelLoop,
+                        isRandom, std::move(levelType), std::move(gameMode)),
       time(std::move(time)),
       reason(std::move(reason)),
       progress(progress),

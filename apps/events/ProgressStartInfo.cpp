@@ -4,7 +4,6 @@
 
 namespace apps {
 
-
 ProgressStartInfo::ProgressStartInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty,
                                      int32_t levelLoop, bool isRandom, Text levelType, Text gameMode)
     : playerLevel(playerLevel),

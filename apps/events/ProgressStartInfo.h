@@ -11,8 +11,8 @@ namespace apps {
 // What the game reports when a level starts.
 class ProgressStartInfo {
 public:
-    ProgressStartInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty, int32_t levelLoop,
-                      bool isRandom, Text levelType, Text gameMode);
+    ProgressStartInfo(int32_t playerLevel, Text levelName, int32_t levelCount, Text difficulty,
+                      int32_t levelLoop, bool isRandom, Text levelType, Text gameMode);
     virtual ~ProgressStartInfo() = default;
 
     // The record as an insertion-ordered map with the keys the services receive.

@@ -10,9 +10,13 @@ SynchronizeInfo::SynchronizeInfo(std::function<void()> action, float time)
     if (!m_Action) throw ArgumentNullException("The action has a null value!...");
 }
 
-float SynchronizeInfo::TimePassed() const { return runtime::Time::GetTime() - m_StartTime; }
+float SynchronizeInfo::TimePassed() const {
+    return runtime::Time::GetTime() - m_StartTime;
+}
 
-runtime::Coroutine SynchronizeInfo::Routine() const { return Run(*this); }
+runtime::Coroutine SynchronizeInfo::Routine() const {
+    return Run(*this);
+}
 
 runtime::Coroutine SynchronizeInfo::Run(SynchronizeInfo copy) {
     co_await runtime::WaitForSeconds{copy.m_Time};

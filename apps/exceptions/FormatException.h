@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <stdexcept>
+#include <string>
 
 namespace apps {
 

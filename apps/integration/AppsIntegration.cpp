@@ -35,16 +35,20 @@ BootstrapState& State() {
     return s_State;
 }
 
-std::shared_ptr<AppsSettings> LoadSettings() { return runtime::Resources::Load<AppsSettings>(AppsIntegration::s_AppSettingsName); }
+std::shared_ptr<AppsSettings> LoadSettings() {
+    return runtime::Resources::Load<AppsSettings>(AppsIntegration::s_AppSettingsName);
+}
 
 std::shared_ptr<IADS> MakeProvider(const AppsSettings& settings) {
     const ADSInfo& ads = settings.adsInfo;
     switch (settings.showADSType) {
         case ShowADSType::Simulator:
-            return std::make_shared<ADSSimulator>("####### Simulator ######", ads.useBanner, ads.useInterstitial,
-                                                  ads.useRewardedVideo);
-        case ShowADSType::Debug: return std::make_shared<ADSDebugger>("####### Debuger ######", true);
-        case ShowADSType::Non: return std::make_shared<ADSDebugger>("####### Debuger ######", false);
+            return std::make_shared<ADSSimulator>("####### Simulator ######", ads.useBanner,
+                                                  ads.useInterstitial, ads.useRewardedVideo);
+        case ShowADSType::Debug:
+            return std::make_shared<ADSDebugger>("####### Debuger ######", true);
+        case ShowADSType::Non:
+            return std::make_shared<ADSDebugger>("####### Debuger ######", false);
     }
     return nullptr;
 }
@@ -68,7 +72,9 @@ void AppsIntegration::AutoInitialize() {
     if (settings->autoInitialize) Initialize(settings);
 }
 
-void AppsIntegration::Initialize() { Initialize(LoadSettings()); }
+void AppsIntegration::Initialize() {
+    Initialize(LoadSettings());
+}
 
 void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) {
     BootstrapState& state = State();
@@ -78,7 +84,8 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
 
     InstintiateObjectHelper();
 
-    if (settings->integrateADS) ADSManager::Initialize(MakeProvider(*settings), true, settings->adsInfo.showInterstitialEvery);
+    if (settings->integrateADS)
+        ADSManager::Initialize(MakeProvider(*settings), true, settings->adsInfo.showInterstitialEvery);
 
     if (settings->integrateFacebook) FacebookApp::InitFacebookApp();
 
@@ -122,14 +129,20 @@ void AppsIntegration::InstintiateObjectHelper() {
     State()._objectHelper = helper;
 }
 
-bool AppsIntegration::isInited() { return State()._isInited; }
+bool AppsIntegration::isInited() {
+    return State()._isInited;
+}
 
 std::vector<std::shared_ptr<IApplicationPause>>& AppsIntegration::s_ApplicationsPause() {
     return State().applicationsPause;
 }
 
-runtime::GameObject* AppsIntegration::objectHelper() { return State()._objectHelper.Get(); }
+runtime::GameObject* AppsIntegration::objectHelper() {
+    return State()._objectHelper.Get();
+}
 
-void AppsIntegration::Reset() { State() = BootstrapState{}; }
+void AppsIntegration::Reset() {
+    State() = BootstrapState{};
+}
 
 }  // namespace apps

@@ -4,6 +4,8 @@
 
 namespace apps {
 
-void IntegrationHelper::OnApplicationPause(bool pause) { AppsIntegration::ApplicationPause(pause); }
+void IntegrationHelper::OnApplicationPause(bool pause) {
+    AppsIntegration::ApplicationPause(pause);
+}
 
 }  // namespace apps

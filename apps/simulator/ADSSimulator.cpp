@@ -29,9 +29,15 @@ const Scaling& CurrentScaling() {
     return *scaling;
 }
 
-float W() { return static_cast<float>(runtime::Screen::Width()); }
-float H() { return static_cast<float>(runtime::Screen::Height()); }
-float HalfW() { return static_cast<float>(runtime::Screen::Width() / 2); }
+float W() {
+    return static_cast<float>(runtime::Screen::Width());
+}
+float H() {
+    return static_cast<float>(runtime::Screen::Height());
+}
+float HalfW() {
+    return static_cast<float>(runtime::Screen::Width() / 2);
+}
 
 std::unique_ptr<Window> MakeWindow(const char* name) {
     return std::make_unique<Window>(runtime::GameObject::Create(name));
@@ -43,9 +49,15 @@ T& AddView(Window& window) {
 }
 }  // namespace
 
-float ADSSimulator::widthScaling() { return CurrentScaling().width; }
-float ADSSimulator::heightScaling() { return CurrentScaling().height; }
-void ADSSimulator::ResetScaling() { SharedScaling().reset(); }
+float ADSSimulator::widthScaling() {
+    return CurrentScaling().width;
+}
+float ADSSimulator::heightScaling() {
+    return CurrentScaling().height;
+}
+void ADSSimulator::ResetScaling() {
+    SharedScaling().reset();
+}
 
 ADSSimulator::ADSSimulator(const Text& key, bool useBanner, bool useInterstitial, bool useRewardsVideo) {
     if (!key || key->empty()) throw ArgumentEmptryOrNullException("The argument is Emptry Or Null.");
@@ -71,8 +83,8 @@ void ADSSimulator::CreateBanner() {
     if (_bannerWindow) return;
     _bannerWindow = MakeWindow("Banner");
     const float hs = heightScaling();
-    AddView<GUIBox>(*_bannerWindow).Initialize(runtime::GUIContent{"Banner"},
-                                               runtime::ScreenRect{0.f, H() - 80.f * hs, W(), 80.f * hs});
+    AddView<GUIBox>(*_bannerWindow)
+        .Initialize(runtime::GUIContent{"Banner"}, runtime::ScreenRect{0.f, H() - 80.f * hs, W(), 80.f * hs});
 }
 
 void ADSSimulator::CreateInterstitial() {
@@ -80,9 +92,11 @@ void ADSSimulator::CreateInterstitial() {
     _interstitialWindow = MakeWindow("Interstitial");
     const float ws = widthScaling();
     const float hs = heightScaling();
-    AddView<GUIBox>(*_interstitialWindow).Initialize(runtime::GUIContent{""}, runtime::ScreenRect{0.f, 0.f, W(), H()});
+    AddView<GUIBox>(*_interstitialWindow)
+        .Initialize(runtime::GUIContent{""}, runtime::ScreenRect{0.f, 0.f, W(), H()});
     AddView<GUIButton>(*_interstitialWindow)
-        .Initialize(runtime::GUIContent{"X"}, runtime::ScreenRect{W() - 120.f * ws, 20.f * hs, 100.f * ws, 100.f * hs},
+        .Initialize(runtime::GUIContent{"X"},
+                    runtime::ScreenRect{W() - 120.f * ws, 20.f * hs, 100.f * ws, 100.f * hs},
                     [this] { CloseInterstitial(); });
 }
 
@@ -91,9 +105,11 @@ void ADSSimulator::CreateRewardsVideo() {
     _rewardsVideoWindow = MakeWindow("RewardsVideo");
     const float ws = widthScaling();
     const float hs = heightScaling();
-    AddView<GUIBox>(*_rewardsVideoWindow).Initialize(runtime::GUIContent{""}, runtime::ScreenRect{0.f, 0.f, W(), H()});
+    AddView<GUIBox>(*_rewardsVideoWindow)
+        .Initialize(runtime::GUIContent{""}, runtime::ScreenRect{0.f, 0.f, W(), H()});
     AddView<GUIButton>(*_rewardsVideoWindow)
-        .Initialize(runtime::GUIContent{"X"}, runtime::ScreenRect{W() - 120.f * ws, 20.f * hs, 100.f * ws, 100.f * hs},
+        .Initialize(runtime::GUIContent{"X"},
+                    runtime::ScreenRect{W() - 120.f * ws, 20.f * hs, 100.f * ws, 100.f * hs},
                     [this] { CloseRewardsVideo(); });
     // Starts 75 reference pixels left of the centre and is 250 wide: not centred, as laid out.
     AddView<GUIButton>(*_rewardsVideoWindow)

@@ -4,6 +4,8 @@
 
 namespace apps {
 
-void GUIBox::Draw() { runtime::GUI::Box(_rect, _content.text); }
+void GUIBox::Draw() {
+    runtime::GUI::Box(_rect, _content.text);
+}
 
 }  // namespace apps

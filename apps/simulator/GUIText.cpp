@@ -10,7 +10,8 @@ void GUIText::Initialize(const runtime::GUIContent& content, const runtime::Scre
     _style.alignment = runtime::TextAnchor::MiddleCenter;
 }
 
-void GUIText::Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect, const std::string& text) {
+void GUIText::Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect,
+                         const std::string& text) {
     Initialize(content, rect);
     _text = text;
 }

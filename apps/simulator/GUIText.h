@@ -13,7 +13,8 @@ public:
     // Stores caption and rectangle and makes a style centred both ways.
     void Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect) override;
     // The same, and stores the text.
-    virtual void Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect, const std::string& text);
+    virtual void Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect,
+                            const std::string& text);
     // Replaces the text.
     void SetText(const std::string& text) { _text = text; }
     // The text shown.

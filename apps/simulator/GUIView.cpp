@@ -19,7 +19,9 @@ float GUIView::heightScaling() {
     return *Scaling();
 }
 
-void GUIView::ResetScaling() { Scaling().reset(); }
+void GUIView::ResetScaling() {
+    Scaling().reset();
+}
 
 void GUIView::Initialize(const runtime::GUIContent& content, const runtime::ScreenRect& rect) {
     _content = content;

@@ -1,9 +1,9 @@
 // What the integration layer costs on the main thread: one reported level event through every
 // sink into the stored queues, and one GUI pass with a simulated ad on screen.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "apps/ads/ADSManager.h"
 #include "apps/clients/ServiceClients.h"
@@ -34,8 +34,8 @@ void BM_LevelEventThroughAllSinksIntoStore(benchmark::State& state) {
         auto settings = std::make_shared<apps::AppsSettings>();
         settings->appMetricaInfo.Logs = false;
         apps::AppsIntegration::Initialize(settings);
-        auto info = std::make_shared<apps::ProgressCompletedInfo>(12, "Level 12", 40, "normal", 1, false, "rope",
-                                                                  "classic", "00:41", 100, 0);
+        auto info = std::make_shared<apps::ProgressCompletedInfo>(12, "Level 12", 40, "normal", 1, false,
+                                                                  "rope", "classic", "00:41", 100, 0);
         for (auto _ : state) apps::EventsLogger::ProgressCompletedEvent(info);
         apps::EventsLogger::Reset();
         apps::AppsIntegration::Reset();

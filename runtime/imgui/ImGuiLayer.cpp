@@ -51,15 +51,22 @@ ImGuiLayer::~ImGuiLayer() {
     if (previous != nullptr && previous != m_Impl->context) ImGui::SetCurrentContext(previous);
 }
 
-ImGuiLayer* ImGuiLayer::Current() { return s_Current; }
-
-void ImGuiLayer::UseChannel(int channel) {
-    if (m_Impl->drawList != nullptr) m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, std::clamp(channel, 0, 1));
+ImGuiLayer* ImGuiLayer::Current() {
+    return s_Current;
 }
 
-ImDrawData* ImGuiLayer::DrawData() const { return m_Impl->drawData; }
+void ImGuiLayer::UseChannel(int channel) {
+    if (m_Impl->drawList != nullptr)
+        m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, std::clamp(channel, 0, 1));
+}
 
-bool ImGuiLayer::WantsPointer() const { return m_Impl->wantsPointer; }
+ImDrawData* ImGuiLayer::DrawData() const {
+    return m_Impl->drawData;
+}
+
+bool ImGuiLayer::WantsPointer() const {
+    return m_Impl->wantsPointer;
+}
 
 void ImGuiLayer::CoverArea(float x, float y, float width, float height) {
     const ImVec2& p = m_Impl->pointer;
@@ -71,7 +78,8 @@ void ImGuiLayer::RenderGui() {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m_Impl->context);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::Width())), static_cast<float>(std::max(1, Screen::Height())));
+    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::Width())),
+                            static_cast<float>(std::max(1, Screen::Height())));
     io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
     glm::vec2 pointer = Input::MousePosition();
     io.MousePos = ImVec2(pointer.x, pointer.y);

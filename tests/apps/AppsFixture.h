@@ -36,9 +36,10 @@ protected:
                 queues[service] = queue;
                 return queue;
             });
-        m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
-            if (kind == runtime::LogKind::Info) infoLines.push_back(text);
-        });
+        m_LogToken = runtime::Log::Subscribe(
+            [this](const std::string& text, const std::string&, runtime::LogKind kind) {
+                if (kind == runtime::LogKind::Info) infoLines.push_back(text);
+            });
         engine.Load({});
     }
 

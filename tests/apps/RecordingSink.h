@@ -15,7 +15,8 @@ public:
         : m_Name(std::move(name)), m_Journal(std::move(journal)) {}
 
     void CustomEvent(const apps::Text& eventName) override { Note("Custom", Show(eventName)); }
-    void CustomEvent(const apps::Text& eventName, const std::shared_ptr<apps::EventDictionary>& dictionary) override {
+    void CustomEvent(const apps::Text& eventName,
+                     const std::shared_ptr<apps::EventDictionary>& dictionary) override {
         lastMap = dictionary;
         Note("CustomMap", Show(eventName));
     }
@@ -43,7 +44,8 @@ public:
     }
     void AdEvent(apps::EventADSName name, apps::AdType type, const apps::Text& placement,
                  apps::EventADSResult result) override {
-        Note("Ad", apps::NameOf(name) + "," + apps::NameOf(type) + "," + Show(placement) + "," + apps::NameOf(result));
+        Note("Ad", apps::NameOf(name) + "," + apps::NameOf(type) + "," + Show(placement) + "," +
+                       apps::NameOf(result));
     }
 
     bool failOnSession = false;

@@ -1,10 +1,9 @@
-#include "apps/ads/ADSManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "apps/ads/ADSDebugger.h"
+#include "apps/ads/ADSManager.h"
 #include "apps/exceptions/ArgumentEmptryOrNullException.h"
 #include "apps/exceptions/ArgumentNullException.h"
 #include "apps/exceptions/ReinitializedException.h"
@@ -19,7 +18,9 @@ using apps::ADSManager;
 class FakeProvider : public apps::IADS {
 public:
     bool useBanner() const override { return banner; }
-    void setUseBanner(bool value) override { calls.push_back(value ? "useBanner=1" : "useBanner=0"), banner = value; }
+    void setUseBanner(bool value) override {
+        calls.push_back(value ? "useBanner=1" : "useBanner=0"), banner = value;
+    }
     bool useInterstitial() const override { return interstitial; }
     void setUseInterstitial(bool value) override { interstitial = value; }
     bool useRewardedVideo() const override { return rewarded; }
@@ -36,7 +37,8 @@ public:
         closed = std::move(onClose);
         return false;
     }
-    bool ShowRewardedVideo(const apps::Text& placement, apps::AdCallback onCompleted, apps::AdCallback onClose) override {
+    bool ShowRewardedVideo(const apps::Text& placement, apps::AdCallback onCompleted,
+                           apps::AdCallback onClose) override {
         calls.push_back("ShowRewardedVideo " + *placement);
         completed = std::move(onCompleted);
         closeWithoutReward = std::move(onClose);
@@ -129,7 +131,8 @@ TEST_F(ADSManagerTest, AutomaticInterstitialsArePacedOnTheUnscaledClock) {
     for (const auto& step : steps) {
         clock = step.at;
         provider->available = step.available;
-        EXPECT_EQ(ADSManager::AutoShowInterstitial("MakeStart", step.timeBetween), step.shown) << "at " << step.at;
+        EXPECT_EQ(ADSManager::AutoShowInterstitial("MakeStart", step.timeBetween), step.shown)
+            << "at " << step.at;
     }
     // A direct interstitial does not restart the interval.
     clock = 104.f;
@@ -161,7 +164,8 @@ TEST_F(ADSManagerTest, BannerFollowsTheProvidersFlag) {
     EXPECT_EQ(provider->calls.size(), 1u);
     EXPECT_TRUE(ADSManager::DisplayBanner());
     ADSManager::setEnableBanner(false);
-    EXPECT_EQ(provider->calls, (std::vector<std::string>{"useBanner=1", "DisplayBanner", "HideBanner", "useBanner=0"}));
+    EXPECT_EQ(provider->calls,
+              (std::vector<std::string>{"useBanner=1", "DisplayBanner", "HideBanner", "useBanner=0"}));
 }
 
 TEST_F(ADSManagerTest, RewardRunsOnlyWhenTheVideoCompletes) {
@@ -182,7 +186,8 @@ TEST_F(ADSManagerTest, RewardRunsOnlyWhenTheVideoCompletes) {
 
 TEST_F(ADSManagerTest, LoggingProviderWritesItsLinesAndNeverRewards) {
     auto debugger = std::make_shared<apps::ADSDebugger>("####### Debuger ######", true);
-    EXPECT_EQ(infoLines, (std::vector<std::string>{"The ADS is intialized with key: ####### Debuger ######"}));
+    EXPECT_EQ(infoLines,
+              (std::vector<std::string>{"The ADS is intialized with key: ####### Debuger ######"}));
     ADSManager::Initialize(debugger, true, 30.f);
 
     struct Case {

@@ -29,13 +29,15 @@ const char* kLevel7 =
 std::string Report(const std::string& name, const std::string& parameters) {
     return "report_event {\"name\":\"" + name + "\",\"parameters\":" + parameters + "}";
 }
-std::string Design(const std::string& id) { return "design_event {\"event_id\":\"" + id + "\"}"; }
+std::string Design(const std::string& id) {
+    return "design_event {\"event_id\":\"" + id + "\"}";
+}
 std::string Progression(const std::string& status, const std::string& level) {
     return "progression_event {\"status\":\"" + status + "\",\"progression01\":\"" + level + "\"}";
 }
 std::string GaAd(const std::string& action, const std::string& type, const std::string& placement) {
-    return "ad_event {\"action\":\"" + action + "\",\"ad_type\":\"" + type + "\",\"sdk_name\":\"standard\",\"placement\":\"" +
-           placement + "\"}";
+    return "ad_event {\"action\":\"" + action + "\",\"ad_type\":\"" + type +
+           "\",\"sdk_name\":\"standard\",\"placement\":\"" + placement + "\"}";
 }
 
 class AdaptersTest : public AppsFixture {
@@ -56,8 +58,8 @@ protected:
 
 TEST_F(AdaptersTest, EveryHubEventReachesEachServiceAsItsCalls) {
     RegisterSinks();
-    auto failed = std::make_shared<apps::ProgressFailedInfo>(7, "L7", 1, "easy", 0, false, "normal", "classic", "00:10",
-                                                             "killed", 0, 0);
+    auto failed = std::make_shared<apps::ProgressFailedInfo>(7, "L7", 1, "easy", 0, false, "normal",
+                                                             "classic", "00:10", "killed", 0, 0);
     struct Row {
         const char* label;
         std::function<void()> event;
@@ -66,21 +68,38 @@ TEST_F(AdaptersTest, EveryHubEventReachesEachServiceAsItsCalls) {
         CallList tenjin;
     };
     const std::vector<Row> rows{
-        {"plain custom event", [] { EventsLogger::CustomEvent("x"); }, {Design("x")}, {R"(report_event {"name":"x"})"}, {}},
+        {"plain custom event",
+         [] { EventsLogger::CustomEvent("x"); },
+         {Design("x")},
+         {R"(report_event {"name":"x"})"},
+         {}},
         {"custom event with a map",
-         [] { EventsLogger::CustomEvent("shop", std::make_shared<apps::EventDictionary>(apps::EventDictionary{{"a", int64_t{1}}})); },
+         [] {
+             EventsLogger::CustomEvent(
+                 "shop", std::make_shared<apps::EventDictionary>(apps::EventDictionary{{"a", int64_t{1}}}));
+         },
          {R"(design_event {"event_id":"shop","fields":{"a":1},"merge_fields":false})"},
          {Report("shop", R"({"a":1})")},
          {}},
-        {"session", [] { EventsLogger::SessionEvent("Tutorial", apps::SessionStatue::Started); },
-         {Design("Tutorial:Started")}, {Report("Session", R"({"name":"Tutorial","state":"Started"})")}, {}},
+        {"session",
+         [] { EventsLogger::SessionEvent("Tutorial", apps::SessionStatue::Started); },
+         {Design("Tutorial:Started")},
+         {Report("Session", R"({"name":"Tutorial","state":"Started"})")},
+         {}},
         {"level start",
-         [] { EventsLogger::ProgressStartEvent(std::make_shared<apps::ProgressStartInfo>(7, "L7", 1, "easy", 0, false, "normal", "classic")); },
-         {Progression("Start", "Level_7")}, {Report("level_start", std::string("{") + kLevel7 + "}"), kFlush}, {}},
-        {"level failed", [&] { EventsLogger::ProgressFailedEvent(failed); },
+         [] {
+             EventsLogger::ProgressStartEvent(std::make_shared<apps::ProgressStartInfo>(
+                 7, "L7", 1, "easy", 0, false, "normal", "classic"));
+         },
+         {Progression("Start", "Level_7")},
+         {Report("level_start", std::string("{") + kLevel7 + "}"), kFlush},
+         {}},
+        {"level failed",
+         [&] { EventsLogger::ProgressFailedEvent(failed); },
          {Progression("Fail", "Level_7"), Design("LevelDesign:ReasonFail:Level_killed")},
-         {Report("level_failed", std::string("{") + kLevel7 +
-                                     R"(,"time":"00:10","reason":"killed","result":"lose","progress":0,"continue":0})"),
+         {Report("level_failed",
+                 std::string("{") + kLevel7 +
+                     R"(,"time":"00:10","reason":"killed","result":"lose","progress":0,"continue":0})"),
           kFlush},
          {}},
         {"level completed",
@@ -89,26 +108,33 @@ TEST_F(AdaptersTest, EveryHubEventReachesEachServiceAsItsCalls) {
                  7, "L7", 1, "easy", 0, false, "normal", "classic", "00:10", 100, 2));
          },
          {Progression("Complete", "Level_7")},
-         {Report("level_finish",
-                 std::string("{") + kLevel7 + R"(,"time":"00:10","result":"win","progress":100,"continue":2})"),
+         {Report("level_finish", std::string("{") + kLevel7 +
+                                     R"(,"time":"00:10","result":"win","progress":100,"continue":2})"),
           kFlush},
          {}},
-        {"error", [] { EventsLogger::ErrorEvent(apps::ErrorSeverity::Critical, "boom"); },
+        {"error",
+         [] { EventsLogger::ErrorEvent(apps::ErrorSeverity::Critical, "boom"); },
          {R"(error_event {"severity":"Critical","message":"boom"})"},
          {Report("error_events", R"({"error_severity":"Critical","message":"boom"})"), kFlush},
          {}},
-        {"error without a severity name", [] { EventsLogger::ErrorEvent(static_cast<apps::ErrorSeverity>(9), "boom"); },
+        {"error without a severity name",
+         [] { EventsLogger::ErrorEvent(static_cast<apps::ErrorSeverity>(9), "boom"); },
          {R"(error_event {"severity":"Undefined","message":"boom"})"},
          {Report("error_events", R"({"error_severity":"9","message":"boom"})"), kFlush},
          {}},
-        {"purchase, short form", [] { EventsLogger::IAPEvent(apps::InAppInfo("coins", "USD", 0.99, "consumable")); },
+        {"purchase, short form",
+         [] { EventsLogger::IAPEvent(apps::InAppInfo("coins", "USD", 0.99, "consumable")); },
          {R"(design_event {"event_id":"IAPEvent","fields":{"inappID":"coins","currency":"USD","price":0.99,"inapp_type":"consumable"},"merge_fields":false})"},
-         {Report("payment_succeed", R"({"inapp_id":"coins","currency":"USD","price":0.99,"inapp_type":"consumable"})")},
+         {Report("payment_succeed",
+                 R"({"inapp_id":"coins","currency":"USD","price":0.99,"inapp_type":"consumable"})")},
          {R"(transaction {"product_id":"coins","currency_code":"USD","quantity":1,"unit_price":0.99,"transaction_id":null,"receipt":"Null","signature":"Null"})"}},
         {"purchase, full form (quantity is not read)",
-         [] { EventsLogger::IAPEvent(apps::InAppInfo("gems", "EUR", "5", 2.5, "consumable", "rcpt", "sig")); },
+         [] {
+             EventsLogger::IAPEvent(apps::InAppInfo("gems", "EUR", "5", 2.5, "consumable", "rcpt", "sig"));
+         },
          {R"(design_event {"event_id":"IAPEvent","fields":{"inappID":"gems","currency":"EUR","price":2.5,"inapp_type":"consumable"},"merge_fields":false})"},
-         {Report("payment_succeed", R"({"inapp_id":"gems","currency":"EUR","price":2.5,"inapp_type":"consumable"})")},
+         {Report("payment_succeed",
+                 R"({"inapp_id":"gems","currency":"EUR","price":2.5,"inapp_type":"consumable"})")},
          {R"(transaction {"product_id":"gems","currency_code":"EUR","quantity":1,"unit_price":2.5,"transaction_id":null,"receipt":"rcpt","signature":"sig"})"}},
     };
     for (const auto& row : rows) {
@@ -129,13 +155,25 @@ TEST_F(AdaptersTest, AdEventsByResultAndType) {
         CallList gameAnalytics;
     };
     const std::vector<Row> rows{
-        {EventADSName::video_ads_available, AdType::interstitial, EventADSResult::not_available,
+        {EventADSName::video_ads_available,
+         AdType::interstitial,
+         EventADSResult::not_available,
          {GaAd("Request", "Interstitial", "shop")}},
-        {EventADSName::video_ads_started, AdType::rewarded, EventADSResult::start,
+        {EventADSName::video_ads_started,
+         AdType::rewarded,
+         EventADSResult::start,
          {GaAd("Show", "RewardedVideo", "shop"), Design("ADS:shop:Started")}},
-        {EventADSName::video_ads_started, AdType::rewarded, EventADSResult::clicked, {GaAd("Clicked", "RewardedVideo", "shop")}},
-        {EventADSName::video_ads_started, static_cast<AdType>(3), EventADSResult::fail, {GaAd("FailedShow", "Undefined", "shop")}},
-        {EventADSName::video_ads_watch, AdType::rewarded, EventADSResult::watched,
+        {EventADSName::video_ads_started,
+         AdType::rewarded,
+         EventADSResult::clicked,
+         {GaAd("Clicked", "RewardedVideo", "shop")}},
+        {EventADSName::video_ads_started,
+         static_cast<AdType>(3),
+         EventADSResult::fail,
+         {GaAd("FailedShow", "Undefined", "shop")}},
+        {EventADSName::video_ads_watch,
+         AdType::rewarded,
+         EventADSResult::watched,
          {GaAd("RewardReceived", "RewardedVideo", "shop"), Design("ADS:shop:Watched")}},
         {EventADSName::video_ads_watch, AdType::rewarded, EventADSResult::success, {}},
         {EventADSName::video_ads_watch, AdType::rewarded, EventADSResult::cancel, {}},
@@ -147,9 +185,9 @@ TEST_F(AdaptersTest, AdEventsByResultAndType) {
         // AppMetrica gets every ad event, with the result as an enumeration value and the connection.
         EXPECT_EQ(Queued("AppMetrica"),
                   (CallList{Report(apps::NameOf(row.name), "{\"ad_type\":\"" + apps::NameOf(row.type) +
-                                                            "\",\"placement\":\"shop\",\"result\":\"" + label +
-                                                            "\",\"connection\":0}"),
-                         kFlush}))
+                                                               "\",\"placement\":\"shop\",\"result\":\"" +
+                                                               label + "\",\"connection\":0}"),
+                            kFlush}))
             << label;
         EXPECT_TRUE(Queued("Tenjin").empty());
         ClearCalls();
@@ -168,7 +206,9 @@ TEST_F(AdaptersTest, AppMetricaCustomEventNames) {
     };
     const std::vector<Bad> bad{
         {std::nullopt, "The string eventName has a null value!...",
-         [](const std::exception& e) { return dynamic_cast<const apps::NullReferenceException*>(&e) != nullptr; }},
+         [](const std::exception& e) {
+             return dynamic_cast<const apps::NullReferenceException*>(&e) != nullptr;
+         }},
         {"", "The string eventName has a an empty value!...",
          [](const std::exception& e) { return dynamic_cast<const apps::ArgumentException*>(&e) != nullptr; }},
         {":x", "Ivalide format the ':' should be not the first or last on the eventName!...",
@@ -210,7 +250,8 @@ TEST_F(AdaptersTest, AppMetricaParameterTextEscapesQuotesAndBackslashes) {
 
 TEST_F(AdaptersTest, AppMetricaRefusesAnAbsentErrorMessage) {
     RegisterSinks();
-    EXPECT_THROW(EventsLogger::ErrorEvent(apps::ErrorSeverity::Error, std::nullopt), apps::NullReferenceException);
+    EXPECT_THROW(EventsLogger::ErrorEvent(apps::ErrorSeverity::Error, std::nullopt),
+                 apps::NullReferenceException);
     EXPECT_TRUE(Queued("GameAnalytics").empty());
 }
 
@@ -226,22 +267,28 @@ TEST_F(AdaptersTest, StartUpCallsOfEachService) {
     apps::TenjinManager again("K");
     EXPECT_EQ(apps::TenjinManager::trackingState(), apps::TrackingState::Authorized);
     EXPECT_EQ(tracked, 2);
-    EXPECT_EQ(Queued("Tenjin"), (CallList{R"(set_app_store_type {"store":"googleplay"})", R"(connect {"api_key_set":true})"}));
+    EXPECT_EQ(Queued("Tenjin"),
+              (CallList{R"(set_app_store_type {"store":"googleplay"})", R"(connect {"api_key_set":true})"}));
     EXPECT_TRUE(apps::TenjinManager::RequireATT());
     ClearCalls();
 
     apps::GameAnalyticsEvents gameAnalytics;
     gameAnalytics.IAPEvent("gems", 2.5f);
-    EXPECT_EQ(Queued("GameAnalytics"), (CallList{"initialize {}", R"(design_event {"event_id":"IAP:gems","value":2.5})"}));
+    EXPECT_EQ(Queued("GameAnalytics"),
+              (CallList{"initialize {}", R"(design_event {"event_id":"IAP:gems","value":2.5})"}));
 
     apps::AppMetricaEvents appMetrica(info);
-    EXPECT_EQ(Queued("AppMetrica"),
-              (CallList{R"(activate {"api_key_set":true,"session_timeout":50,"logs":true,"handle_first_activation_as_update":false,"statistics_sending":true,"location_tracking":false})",
-                     "resume_session {}"}));
+    EXPECT_EQ(
+        Queued("AppMetrica"),
+        (CallList{
+            R"(activate {"api_key_set":true,"session_timeout":50,"logs":true,"handle_first_activation_as_update":false,"statistics_sending":true,"location_tracking":false})",
+            "resume_session {}"}));
 
     apps::FacebookApp::InitFacebookApp();
-    const CallList activation{"activate_app {}", R"(log_app_event {"name":"fb_mobile_activate_app","value_to_sum":null,"parameters":null})",
-                           R"(set_advertiser_id_collection {"enabled":true})"};
+    const CallList activation{
+        "activate_app {}",
+        R"(log_app_event {"name":"fb_mobile_activate_app","value_to_sum":null,"parameters":null})",
+        R"(set_advertiser_id_collection {"enabled":true})"};
     CallList first{"init {}"};
     first.insert(first.end(), activation.begin(), activation.end());
     EXPECT_EQ(Queued("Facebook"), first);
@@ -257,7 +304,8 @@ TEST_F(AdaptersTest, EngineLogExceptionsReachAppMetricaAsErrors) {
     runtime::Log::Info("just a line");
     runtime::Log::Error("an error line");
     runtime::Log::Exception("boom", "at Update of 'Runner'");
-    EXPECT_EQ(Queued("AppMetrica"), CallList{R"(report_error {"condition":"boom","stack_trace":"at Update of 'Runner'"})"});
+    EXPECT_EQ(Queued("AppMetrica"),
+              CallList{R"(report_error {"condition":"boom","stack_trace":"at Update of 'Runner'"})"});
     withReports.reset();
     ClearCalls();
 
@@ -276,7 +324,8 @@ TEST_F(AdaptersTest, PauseAndResume) {
         CallList appMetrica;
         CallList tenjin;
     };
-    const CallList reconnect{R"(set_app_store_type {"store":"googleplay"})", R"(connect {"api_key_set":true})"};
+    const CallList reconnect{R"(set_app_store_type {"store":"googleplay"})",
+                             R"(connect {"api_key_set":true})"};
     const std::vector<Step> steps{
         {false, {}, reconnect},  // a resume while not paused: AppMetrica stays, Tenjin connects
         {true, {"pause_session {}"}, {}},

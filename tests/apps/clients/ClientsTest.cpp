@@ -130,9 +130,10 @@ TEST_F(ClientsTest, ADamagedFileIsSetAsideAndTheQueueStartsAfresh) {
     std::string path = Path();
     std::ofstream(path) << std::string(4096, 'z');
     std::vector<std::string> errors;
-    int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
-        if (kind == runtime::LogKind::Error) errors.push_back(text);
-    });
+    int token =
+        runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
+            if (kind == runtime::LogKind::Error) errors.push_back(text);
+        });
     SqliteEventQueue queue(path, {});
     runtime::Log::Unsubscribe(token);
     EXPECT_TRUE(queue.IsOpen());

@@ -1,7 +1,6 @@
-#include "apps/events/EventsLogger.h"
-
 #include <gtest/gtest.h>
 
+#include "apps/events/EventsLogger.h"
 #include "apps/exceptions/ArgumentNullException.h"
 #include "apps/exceptions/ArrayHasObjectNullException.h"
 #include "apps/exceptions/InvalidOperationException.h"
@@ -18,7 +17,9 @@ protected:
     EventsLoggerTest() { EventsLogger::Reset(); }
     ~EventsLoggerTest() override { EventsLogger::Reset(); }
 
-    std::shared_ptr<RecordingSink> Sink(const std::string& name) { return std::make_shared<RecordingSink>(name, journal); }
+    std::shared_ptr<RecordingSink> Sink(const std::string& name) {
+        return std::make_shared<RecordingSink>(name, journal);
+    }
 
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
 };
@@ -36,12 +37,13 @@ TEST_F(EventsLoggerTest, DispatchesNewestSinkFirstAndCountsDoubleRegistrations) 
     EventsLogger::CustomEvent("x");
     EventsLogger::CustomEvent("y", map);
     EventsLogger::ErrorEvent(apps::ErrorSeverity::Warning, "w");
-    EventsLogger::AdEvent(apps::EventADSName::video_ads_watch, apps::AdType::rewarded, "shop", apps::EventADSResult::watched);
+    EventsLogger::AdEvent(apps::EventADSName::video_ads_watch, apps::AdType::rewarded, "shop",
+                          apps::EventADSResult::watched);
     EXPECT_EQ(*journal, (std::vector<std::string>{
-                            "A.Custom(x)", "B.Custom(x)", "A.Custom(x)",
-                            "A.CustomMap(y)", "B.CustomMap(y)", "A.CustomMap(y)",
-                            "A.Error(Warning,w)", "B.Error(Warning,w)", "A.Error(Warning,w)",
-                            "A.Ad(video_ads_watch,rewarded,shop,watched)", "B.Ad(video_ads_watch,rewarded,shop,watched)",
+                            "A.Custom(x)", "B.Custom(x)", "A.Custom(x)", "A.CustomMap(y)", "B.CustomMap(y)",
+                            "A.CustomMap(y)", "A.Error(Warning,w)", "B.Error(Warning,w)",
+                            "A.Error(Warning,w)", "A.Ad(video_ads_watch,rewarded,shop,watched)",
+                            "B.Ad(video_ads_watch,rewarded,shop,watched)",
                             "A.Ad(video_ads_watch,rewarded,shop,watched)"}));
     // Every sink sees the caller's map object itself.
     EXPECT_EQ(a->lastMap, map);
@@ -59,8 +61,9 @@ TEST_F(EventsLoggerTest, EventsWithoutSinksAreDroppedButSessionsAreStillKept) {
 
 TEST_F(EventsLoggerTest, RegistrationRefusesAbsentSinksAndArrays) {
     EXPECT_THROW(EventsLogger::AddEvent(nullptr), apps::ArgumentNullException);
-    EXPECT_THROW(EventsLogger::AddEvents(static_cast<const std::vector<std::shared_ptr<apps::IEvent>>*>(nullptr)),
-                 apps::ArgumentNullException);
+    EXPECT_THROW(
+        EventsLogger::AddEvents(static_cast<const std::vector<std::shared_ptr<apps::IEvent>>*>(nullptr)),
+        apps::ArgumentNullException);
 
     auto a = Sink("A");
     auto b = Sink("B");
@@ -95,8 +98,9 @@ TEST_F(EventsLoggerTest, SessionBookkeepingAndCompleteAllSessions) {
     journal->clear();
     EventsLogger::CompleteAllSessions();
     // All sinks get one name before the next, oldest name first.
-    EXPECT_EQ(*journal, (std::vector<std::string>{"B.Session(Tutorial,Completed)", "A.Session(Tutorial,Completed)",
-                                                  "B.Session(Shop,Completed)", "A.Session(Shop,Completed)"}));
+    EXPECT_EQ(*journal,
+              (std::vector<std::string>{"B.Session(Tutorial,Completed)", "A.Session(Tutorial,Completed)",
+                                        "B.Session(Shop,Completed)", "A.Session(Shop,Completed)"}));
     EXPECT_TRUE(EventsLogger::activeStatues().empty());
 
     journal->clear();

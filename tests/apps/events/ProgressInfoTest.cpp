@@ -16,8 +16,8 @@ std::vector<std::string> Keys(const apps::EventDictionary& map) {
     return keys;
 }
 
-const std::vector<std::string> kBaseKeys{"level_number", "level_name", "level_count", "level_diff",
-                                         "level_loop",   "level_random", "level_type", "game_mode"};
+const std::vector<std::string> kBaseKeys{"level_number", "level_name",   "level_count", "level_diff",
+                                         "level_loop",   "level_random", "level_type",  "game_mode"};
 
 TEST(ProgressInfoTest, StartMapHasTheEightLevelKeysInOrder) {
     apps::ProgressStartInfo info(7, "Forest", 30, "hard", 2, true, "boss", "classic");
@@ -28,8 +28,9 @@ TEST(ProgressInfoTest, StartMapHasTheEightLevelKeysInOrder) {
     EXPECT_EQ(*map->Find("level_loop"), EventValue(int64_t{2}));
     // 1 or 0, never a boolean.
     EXPECT_EQ(*map->Find("level_random"), EventValue(int64_t{1}));
-    EXPECT_EQ(apps::ProgressStartInfo(1, "", 0, "", 0, false, "", "").ToDictionary()->Find("level_random")->index(),
-              EventValue(int64_t{0}).index());
+    EXPECT_EQ(
+        apps::ProgressStartInfo(1, "", 0, "", 0, false, "", "").ToDictionary()->Find("level_random")->index(),
+        EventValue(int64_t{0}).index());
 }
 
 TEST(ProgressInfoTest, FailedMapHasThirteenKeysEndingInLose) {
@@ -55,8 +56,8 @@ TEST(ProgressInfoTest, CompletedMapHasTwelveKeysEndingInWin) {
 }
 
 TEST(ProgressInfoTest, AbsentTextsStayInTheMapAsNull) {
-    apps::ProgressFailedInfo info(1, std::nullopt, 0, std::nullopt, 0, false, std::nullopt, std::nullopt, std::nullopt,
-                                  std::nullopt, 0, 0);
+    apps::ProgressFailedInfo info(1, std::nullopt, 0, std::nullopt, 0, false, std::nullopt, std::nullopt,
+                                  std::nullopt, std::nullopt, 0, 0);
     auto map = info.ToDictionary();
     EXPECT_EQ(map->Size(), 13u);
     for (const char* key : {"level_name", "level_diff", "level_type", "game_mode", "time", "reason"})

@@ -1,7 +1,6 @@
-#include "apps/events/SynchronizeInfo.h"
-
 #include <gtest/gtest.h>
 
+#include "apps/events/SynchronizeInfo.h"
 #include "apps/exceptions/ArgumentNullException.h"
 #include "runtime/coroutines/Coroutine.h"
 #include "runtime/time/Time.h"

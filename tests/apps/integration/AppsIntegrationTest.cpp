@@ -1,5 +1,3 @@
-#include "apps/integration/AppsIntegration.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "apps/clients/GameAnalyticsSpecialEvents.h"
 #include "apps/exceptions/ArgumentNullException.h"
 #include "apps/exceptions/NullReferenceException.h"
+#include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "apps/integration/AppsSettings.h"
 #include "apps/integration/IntegrationHelper.h"
@@ -120,7 +119,8 @@ TEST_F(AppsIntegrationTest, ASecondInitializeChangesNothingAndWritesNothing) {
     EXPECT_TRUE(infoLines.empty());
     EXPECT_EQ(apps::EventsLogger::totalLoggers(), 4);
     EXPECT_EQ(AppsIntegration::objectHelper(), helper);
-    for (const char* service : {"GameAnalytics", "AppMetrica", "Tenjin", "Facebook"}) EXPECT_TRUE(Queued(service).empty());
+    for (const char* service : {"GameAnalytics", "AppMetrica", "Tenjin", "Facebook"})
+        EXPECT_TRUE(Queued(service).empty());
 }
 
 TEST_F(AppsIntegrationTest, MissingSettings) {
@@ -141,9 +141,10 @@ TEST_F(AppsIntegrationTest, MissingSettings) {
 
     // As the start-up hook, the failure is logged and the frame goes on.
     std::vector<std::string> exceptions;
-    int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
-        if (kind == runtime::LogKind::Exception) exceptions.push_back(text);
-    });
+    int token =
+        runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
+            if (kind == runtime::LogKind::Exception) exceptions.push_back(text);
+        });
     runtime::Application::ResetStartupHooks();
     AppsIntegration::InstallStartupHook();
     engine.Load({}, "First");
@@ -175,7 +176,8 @@ TEST_F(AppsIntegrationTest, ProviderChoice) {
         infoLines.clear();
         AppsIntegration::Initialize(settings);
         EXPECT_EQ(apps::ADSManager::isInited(), c.inited) << c.type;
-        EXPECT_EQ(std::find(infoLines.begin(), infoLines.end(), keyLine) != infoLines.end(), c.keyLogged) << c.type;
+        EXPECT_EQ(std::find(infoLines.begin(), infoLines.end(), keyLine) != infoLines.end(), c.keyLogged)
+            << c.type;
         EXPECT_FALSE(apps::ADSManager::DisplayBanner());
         infoLines.clear();
         EXPECT_EQ(apps::ADSManager::ShowInterstitial("MakeStart"), c.shown) << c.type;
@@ -224,8 +226,8 @@ TEST_F(AppsIntegrationTest, ShippedSettingsStartFromTheHookAndKeepKeysOutOfStore
     EXPECT_EQ(AppsSettings::globalDirectoryPath, std::string("Assets/_SDK/Resources/"));
 
     std::vector<std::string> allLines;
-    int token = runtime::Log::Subscribe(
-        [&](const std::string& text, const std::string& stack, runtime::LogKind) { allLines.push_back(text + stack); });
+    int token = runtime::Log::Subscribe([&](const std::string& text, const std::string& stack,
+                                            runtime::LogKind) { allLines.push_back(text + stack); });
     runtime::Application::ResetStartupHooks();
     AppsIntegration::InstallStartupHook();
     engine.Load({}, "First");
@@ -239,8 +241,8 @@ TEST_F(AppsIntegrationTest, ShippedSettingsStartFromTheHookAndKeepKeysOutOfStore
 
     std::ostringstream dump;
     EXPECT_GT(apps::clients::RunAnalyticsDump(dump), 8);
-    for (const char* call : {"\"call\":\"initialize\"", "\"call\":\"activate\"", "\"call\":\"connect\"", "\"call\":\"init\"",
-                             "\"call\":\"report_error\""})
+    for (const char* call : {"\"call\":\"initialize\"", "\"call\":\"activate\"", "\"call\":\"connect\"",
+                             "\"call\":\"init\"", "\"call\":\"report_error\""})
         EXPECT_NE(dump.str().find(call), std::string::npos) << call;
 
     // Neither key is ever written, in any file of the store or any log line.

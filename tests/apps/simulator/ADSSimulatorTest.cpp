@@ -1,8 +1,7 @@
-#include "apps/simulator/ADSSimulator.h"
-
 #include <gtest/gtest.h>
 
 #include "apps/exceptions/ArgumentEmptryOrNullException.h"
+#include "apps/simulator/ADSSimulator.h"
 #include "apps/simulator/GUIBox.h"
 #include "apps/simulator/GUIButton.h"
 #include "runtime/imgui/ImGuiLayer.h"
@@ -61,8 +60,13 @@ TEST_F(ADSSimulatorTest, WindowLayoutsScaleFromTheReferenceScreen) {
     const float third = 2.f / 3.f;
     const std::vector<Case> cases{
         {1080, 1920, {0, 1840, 1080, 80}, {960, 20, 100, 100}, {960, 20, 100, 100}, {465, 20, 250, 100}, 35},
-        {720, 1280, {0, 1280 - 80 * third, 720, 80 * third}, {640, 20 * third, 100 * third, 100 * third},
-         {640, 20 * third, 100 * third, 100 * third}, {310, 20 * third, 250 * third, 100 * third}, 23},
+        {720,
+         1280,
+         {0, 1280 - 80 * third, 720, 80 * third},
+         {640, 20 * third, 100 * third, 100 * third},
+         {640, 20 * third, 100 * third, 100 * third},
+         {310, 20 * third, 250 * third, 100 * third},
+         23},
     };
     for (const auto& c : cases) {
         const std::string label = std::to_string(c.width) + "x" + std::to_string(c.height);
@@ -71,13 +75,17 @@ TEST_F(ADSSimulatorTest, WindowLayoutsScaleFromTheReferenceScreen) {
         apps::GUIView::ResetScaling();
         auto simulator = Make();
         ExpectRect(BoxOf(simulator->bannerWindow()), c.banner, label + " banner");
-        EXPECT_EQ(simulator->bannerWindow()->gameObject()->GetComponent<apps::GUIBox>()->content().text, "Banner");
-        ExpectRect(BoxOf(simulator->interstitialWindow()), ScreenRect{0, 0, float(c.width), float(c.height)}, label);
-        ExpectRect(Button(simulator->interstitialWindow(), "X")->rect(), c.interstitialX, label + " interstitial X");
+        EXPECT_EQ(simulator->bannerWindow()->gameObject()->GetComponent<apps::GUIBox>()->content().text,
+                  "Banner");
+        ExpectRect(BoxOf(simulator->interstitialWindow()), ScreenRect{0, 0, float(c.width), float(c.height)},
+                   label);
+        ExpectRect(Button(simulator->interstitialWindow(), "X")->rect(), c.interstitialX,
+                   label + " interstitial X");
         ExpectRect(Button(simulator->rewardsVideoWindow(), "X")->rect(), c.rewardX, label + " video X");
-        ExpectRect(Button(simulator->rewardsVideoWindow(), "Completed")->rect(), c.completed, label + " Completed");
-        ExpectRect(simulator->bannerWindow()->text()->rect(), ScreenRect{float(c.width / 2), float(c.height / 2), 0, 0},
-                   label + " text");
+        ExpectRect(Button(simulator->rewardsVideoWindow(), "Completed")->rect(), c.completed,
+                   label + " Completed");
+        ExpectRect(simulator->bannerWindow()->text()->rect(),
+                   ScreenRect{float(c.width / 2), float(c.height / 2), 0, 0}, label + " text");
         // The window's objects carry the ad kind's name.
         EXPECT_EQ(simulator->rewardsVideoWindow()->gameObject()->GetName(), "RewardsVideo");
 
@@ -100,9 +108,10 @@ TEST_F(ADSSimulatorTest, ConstructionChecksTheKeyLogsAndLoads) {
     }
     infoLines.clear();
     auto simulator = Make();
-    EXPECT_EQ(infoLines, (std::vector<std::string>{"The ADS is intialized with key: ####### Simulator ######",
-                                                   "The Banner ad is Loaded.", "The Interstitial ad is Loaded.",
-                                                   "The RewardsVideo ad is Loaded."}));
+    EXPECT_EQ(infoLines,
+              (std::vector<std::string>{"The ADS is intialized with key: ####### Simulator ######",
+                                        "The Banner ad is Loaded.", "The Interstitial ad is Loaded.",
+                                        "The RewardsVideo ad is Loaded."}));
     EXPECT_FALSE(simulator->bannerIsDisplaying());
     EXPECT_FALSE(simulator->bannerWindow()->gameObject()->ActiveSelf());
 }

@@ -1,10 +1,9 @@
-#include "runtime/imgui/ImGuiLayer.h"
-
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "runtime/app/Application.h"
 #include "runtime/imgui/GUI.h"
+#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "tests/support/TestEngine.h"
 
