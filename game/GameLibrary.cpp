@@ -1,5 +1,13 @@
 #include "game/GameLibrary.h"
 
+#include "engine/balance/BalanceLibrary.h"
+#include "engine/camera/CameraLibrary.h"
+#include "engine/input/InputLibrary.h"
+#include "engine/money/MoneyLibrary.h"
+#include "engine/screen_debug/ScreenDebugLibrary.h"
+#include "engine/senser/SenserLibrary.h"
+#include "engine/store/StoreLibrary.h"
+#include "engine/upgrade/UpgradeLibrary.h"
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
 #include "game/characters/Character.h"
@@ -26,9 +34,34 @@
 #include "game/level/LevelsData.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LevelsSettings.h"
+#include "runtime/anim/AnimLibrary.h"
 #include "runtime/assets/TypeRegistry.h"
+#include "runtime/camera/CameraLibrary.h"
+#include "runtime/nav/NavLibrary.h"
+#include "runtime/physics/PhysicsLibrary.h"
+#include "runtime/render/RenderLibrary.h"
+#include "runtime/rope/RopeLibrary.h"
+#include "runtime/ui/UiLibrary.h"
 
 void RegisterGameLibrary() {
+    // The game's scenes, templates and data name the framework's and the runtime's types too;
+    // registering them here keeps every file the game ships loadable from this one call.
+    Engine::RegisterBalanceLibrary();
+    Engine::RegisterCameraLibrary();
+    Engine::RegisterInputLibrary();
+    Engine::RegisterMoneyLibrary();
+    Engine::RegisterScreenDebugLibrary();
+    Engine::RegisterSenserLibrary();
+    Engine::RegisterStoreLibrary();
+    Engine::RegisterUpgradeLibrary();
+    runtime::RegisterPhysicsLibrary();
+    runtime::RegisterNavLibrary();
+    runtime::RegisterAnimLibrary();
+    runtime::RegisterRopeLibrary();
+    runtime::RegisterRenderLibrary();
+    runtime::RegisterUiLibrary();
+    runtime::RegisterCameraLibrary();
+
     runtime::TypeRegistry& registry = runtime::TypeRegistry::Get();
     registry.Register<GameManager>("GameManager");
     registry.Register<GameSettings>("GameSettings");

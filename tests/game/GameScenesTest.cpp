@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CamerasController.h"
+#include "engine/money/IMoneyManager.h"
+#include "engine/senser/ISenser.h"
 #include "game/GameManager.h"
 #include "game/GameScenes.h"
 #include "game/level/Level.h"
@@ -32,6 +35,7 @@ private:
 };
 
 TEST_F(GameScenesTest, TheLoadingSceneForwardsToMainWhichCreatesTheFirstLevel) {
+    size_t sensersBefore = Engine::DI::DIContainer::ToArray<Engine::ISenser>().size();
     engine.Get().Scenes().LoadScene("Loading");
     engine.Frames(5);
     ASSERT_TRUE(problems.empty()) << problems.front();
@@ -41,6 +45,16 @@ TEST_F(GameScenesTest, TheLoadingSceneForwardsToMainWhichCreatesTheFirstLevel) {
     EXPECT_EQ(Levels()->level()->GetGameObject().GetName(), "Level0");
     EXPECT_EQ(Levels()->level()->GetGameObject().GetParent()->GetName(), "LevelsContents");
     EXPECT_NE(Levels()->levelInfo(), nullptr);
+
+    using Engine::DI::DIContainer;
+    EXPECT_EQ(DIContainer::AsSingle<GameManager>().get(), runtime::FindObjectOfType<GameManager>());
+    EXPECT_EQ(DIContainer::AsSingle<Engine::CamerasController>().get(),
+              runtime::FindObjectOfType<Engine::CamerasController>());
+    ASSERT_NE(DIContainer::AsSingle<Engine::IMoneyManager>(), nullptr);
+    EXPECT_EQ(DIContainer::AsSingle<Engine::IMoneyManager>()->totalCoins(), 0) << "woken";
+    auto sensers = DIContainer::ToArray<Engine::ISenser>();
+    ASSERT_EQ(sensers.size(), sensersBefore + 2);
+    EXPECT_TRUE(sensers.back()->isEnable()) << "woken";
 }
 
 TEST_F(GameScenesTest, AReloadAfterACompletionPlaysTheNextLevel) {
