@@ -64,6 +64,7 @@ void RopeSolver::SetCollisionMargin(float margin) { _collisionMargin = std::max(
 void RopeSolver::Step(float deltaTime) {
     m_Ropes.clear();
     m_Contacts.clear();
+    m_Shapes.clear();
     if (deltaTime > 0.f) {
         for (Rope* rope : Rope::EnabledRopes())
             if (rope->IsActiveAndEnabled() && rope->GetSolver() == this) m_Ropes.push_back(rope);
@@ -106,16 +107,28 @@ void RopeSolver::StepRope(Rope& rope, float deltaTime, int firstParticle) {
     std::vector<Collider*> candidates;
     if (PhysicsSystem* physics = PhysicsSystem::Current())
         physics->QueryBounds(low - glm::vec3(reach), high + glm::vec3(reach), rope.GetCollisionMask(), candidates);
-    std::vector<ColliderGeometry> shapes;
+    std::vector<const ColliderGeometry*> shapes;
     shapes.reserve(candidates.size());
     for (Collider* collider : candidates) {
         if (collider->RegistryIndex() < 0 || IsAttachment(*collider, rope.GetStart(), rope.GetEnd())) continue;
-        shapes.push_back(ColliderGeometry::Capture(*collider));
+        // Ropes of one solver share the snapshots of the colliders they pass.
+        auto [it, added] = m_Shapes.try_emplace(collider);
+        if (added) it->second = ColliderGeometry::Capture(*collider);
+        shapes.push_back(&it->second);
     }
 
     // The closest approach of each particle to each collider during the step.
     const int shapeCount = static_cast<int>(shapes.size());
     std::vector<int> tracked(static_cast<size_t>(count) * shapeCount, -1);
+    // The colliders each particle can reach this step; substeps only look at these.
+    std::vector<int> near;
+    std::vector<int> nearStart(count + 1, 0);
+    for (int i = 0; i < count; ++i) {
+        nearStart[i] = static_cast<int>(near.size());
+        for (int k = 0; k < shapeCount; ++k)
+            if (Inside(x[i], shapes[k]->boundsMin, shapes[k]->boundsMax, reach)) near.push_back(k);
+    }
+    nearStart[count] = static_cast<int>(near.size());
     std::vector<RopeContact> found;
     std::vector<Plane> planes;
     const float keep = std::max(0.f, 1.f - _damping * h);
@@ -145,8 +158,9 @@ void RopeSolver::StepRope(Rope& rope, float deltaTime, int firstParticle) {
         for (int i = 0; i < count; ++i) {
             float sweep = glm::length(x[i] - previous[i]);
             float grow = radius + _collisionMargin + sweep;
-            for (int k = 0; k < shapeCount; ++k) {
-                const ColliderGeometry& shape = shapes[k];
+            for (int n = nearStart[i]; n < nearStart[i + 1]; ++n) {
+                const int k = near[n];
+                const ColliderGeometry& shape = *shapes[k];
                 if (!Inside(previous[i], shape.boundsMin, shape.boundsMax, grow)) continue;
                 glm::vec3 normal;
                 float distance = shape.SignedDistance(previous[i], normal);

@@ -3,16 +3,19 @@
 #include <functional>
 #include <glm/vec3.hpp>
 #include <map>
+#include <unordered_map>
 #include <vector>
+
+#include "runtime/physics/ColliderGeometry.h"
 
 #include "runtime/components/Component.h"
 #include "runtime/rope/RopeContact.h"
 
 namespace runtime {
 
+class Collider;
 class ColliderRegistry;
 class Rope;
-struct ColliderGeometry;
 
 // Simulates its ropes once per physics step, after the rigid bodies: position-based dynamics with
 // substeps, distance constraints and speculative contacts against the physics world's colliders
@@ -72,6 +75,7 @@ private:
     int m_StepToken = 0;
     std::vector<Rope*> m_Ropes;
     std::vector<RopeContact> m_Contacts;
+    std::unordered_map<const Collider*, ColliderGeometry> m_Shapes;
 };
 
 }  // namespace runtime
