@@ -34,6 +34,7 @@
 #include "game/level/LevelsData.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LevelsSettings.h"
+#include "game/upgrades/UpgradesLibrary.h"
 #include "runtime/anim/AnimLibrary.h"
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/camera/CameraLibrary.h"
@@ -63,6 +64,8 @@ void RegisterGameLibrary() {
     runtime::RegisterCameraLibrary();
 
     runtime::TypeRegistry& registry = runtime::TypeRegistry::Get();
+    upgrades::RegisterUpgradesLibrary();
+
     registry.Register<GameManager>("GameManager");
     registry.Register<GameSettings>("GameSettings");
     registry.Register<Main::DI::MonoInjector>("MonoInjector");
