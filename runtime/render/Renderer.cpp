@@ -561,6 +561,8 @@ void Renderer::RenderGui() {
     m_LastTriangles = m_Triangles;
 }
 
+void Renderer::Finish() const { glFinish(); }
+
 std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) const {
     width = Screen::Width();
     height = Screen::Height();

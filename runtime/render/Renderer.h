@@ -30,6 +30,8 @@ public:
     int64_t Triangles() const { return m_LastTriangles; }
     // Shadow map side in texels.
     void SetShadowMapSize(int size);
+    // Waits until the GPU has finished every command issued (measurements).
+    void Finish() const;
     // The current back buffer as RGBA8 rows, top row first.
     std::vector<uint8_t> ReadPixels(int& width, int& height) const;
 
