@@ -117,6 +117,8 @@ struct PhysicsWorld::JointRec {
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
     bool framesKnown = false;
+    // The connected body the frames were computed against.
+    const Rigidbody* framesFor = nullptr;
     btTransform frameA = btTransform::getIdentity();
     btTransform frameB = btTransform::getIdentity();
 };
@@ -160,7 +162,10 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     auto it = m_ColliderIndex.find(&collider);
     if (it == m_ColliderIndex.end()) return;
     ColliderRec* rec = it->second;
+    BodyRec* body = rec->body;
     DetachCollider(*rec);
+    // The body's compound still points at the shape about to go: rebuild it before anything runs.
+    if (body) RebuildBody(*body);
     ErasePairsOf(&collider);
     m_ColliderIndex.erase(it);
     m_Colliders.erase(std::find_if(m_Colliders.begin(), m_Colliders.end(),
@@ -406,6 +411,8 @@ void PhysicsWorld::TryConnect(JointRec& rec) {
         if (it == m_BodyIndex.end() || !it->second->body || it->second == a) return;
         b = it->second;
     }
+    // Frames are kept across reconnections (a ragdoll switching to dynamic) unless the other end changed.
+    if (rec.framesKnown && rec.framesFor != (b ? b->rigidbody : nullptr)) rec.framesKnown = false;
     if (!rec.framesKnown) {
         glm::vec3 scaleA = joint.GetTransform().GetLossyScale();
         glm::vec3 x = glm::length(joint.GetAxis()) > 0.f ? glm::normalize(joint.GetAxis()) : glm::vec3(1, 0, 0);
@@ -431,6 +438,7 @@ void PhysicsWorld::TryConnect(JointRec& rec) {
             rec.frameB.setOrigin(ToBt(joint.GetConnectedAnchor() * scaleB));
         }
         rec.framesKnown = true;
+        rec.framesFor = b ? b->rigidbody : nullptr;
     }
     if (b) rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, rec.frameA, rec.frameB);
     else rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, rec.frameA);

@@ -102,6 +102,12 @@ TEST_F(RaycastTest, SeesObjectsMovedBetweenStepsAndTheRightColliderOfABody) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, first);
 
+    second->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 20.f)) << "a body's disabled collider is gone";
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, first);
+    Frames(3);
+
     post->GetTransform().SetPosition({0, 0, 2});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.GetGameObject(), post.get());
