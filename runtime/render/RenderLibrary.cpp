@@ -5,6 +5,7 @@
 #include "runtime/render/Light.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/RopeRenderer.h"
 
 namespace runtime {
 
@@ -14,6 +15,7 @@ void RegisterRenderLibrary() {
     registry.Register<Light>("Light");
     registry.Register<AmbientLight>("AmbientLight");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<RopeRenderer>("RopeRenderer");
     registry.Register<Material>("Material");
 }
 
