@@ -1,10 +1,10 @@
 #include "apps/analytics/AppMetricaEvents.h"
 
-#include <nlohmann/json.hpp>
-
 #include "apps/analytics/AdapterChecks.h"
 #include "apps/clients/AppMetricaClient.h"
 #include "apps/clients/ServiceClients.h"
+#include "apps/events/EventJson.h"
+#include "apps/events/EventValueText.h"
 #include "apps/exceptions/ArgumentException.h"
 #include "apps/exceptions/FormatException.h"
 #include "apps/exceptions/NullReferenceException.h"
@@ -14,13 +14,10 @@
 namespace apps {
 
 namespace {
-EventValue TextOrNull(const Text& text) {
-    return text ? EventValue(*text) : EventValue(nullptr);
-}
 
 // A piece as a JSON string literal: plain pieces come out byte for byte between the quotes.
 std::string Quoted(const std::string& piece) {
-    return nlohmann::json(piece).dump();
+    return DumpJson(OrderedJson(piece));
 }
 }  // namespace
 
@@ -91,7 +88,7 @@ void AppMetricaEvents::CustomEvent(const Text& eventName,
 
 void AppMetricaEvents::SessionEvent(const Text& sessionName, SessionStatue statue) {
     auto parameters = std::make_shared<EventDictionary>();
-    parameters->Set("name", TextOrNull(sessionName));
+    parameters->Set("name", TextValue(sessionName));
     parameters->Set("state", NameOf(statue));
     metrica().ReportEvent("Session", parameters);
 }
@@ -122,10 +119,10 @@ void AppMetricaEvents::ErrorEvent(ErrorSeverity severity, const Text& message) {
 
 void AppMetricaEvents::IAPEvent(InAppInfo info) {
     auto parameters = std::make_shared<EventDictionary>();
-    parameters->Set("inapp_id", TextOrNull(info.InAppID));
-    parameters->Set("currency", TextOrNull(info.Currency));
+    parameters->Set("inapp_id", TextValue(info.InAppID));
+    parameters->Set("currency", TextValue(info.Currency));
     parameters->Set("price", info.Price);
-    parameters->Set("inapp_type", TextOrNull(info.InAppType));
+    parameters->Set("inapp_type", TextValue(info.InAppType));
     metrica().ReportEvent("payment_succeed", parameters);
 }
 
@@ -133,7 +130,7 @@ void AppMetricaEvents::AdEvent(EventADSName eventADSName, AdType adType, const T
                                EventADSResult result) {
     auto parameters = std::make_shared<EventDictionary>();
     parameters->Set("ad_type", NameOf(adType));
-    parameters->Set("placement", TextOrNull(placement));
+    parameters->Set("placement", TextValue(placement));
     parameters->Set("result", EnumValue{NameOf(result), static_cast<int32_t>(result)});
     bool connected =
         runtime::Application::InternetReachability() != runtime::NetworkReachability::NotReachable;

@@ -3,6 +3,7 @@
 #include "apps/analytics/AdapterChecks.h"
 #include "apps/clients/GameAnalyticsClient.h"
 #include "apps/clients/ServiceClients.h"
+#include "apps/events/EventValueText.h"
 
 namespace apps {
 
@@ -75,10 +76,10 @@ void GameAnalyticsEvents::ErrorEvent(ErrorSeverity severity, const Text& message
 
 void GameAnalyticsEvents::IAPEvent(InAppInfo info) {
     auto fields = std::make_shared<EventDictionary>();
-    fields->Set("inappID", info.InAppID ? EventValue(*info.InAppID) : EventValue(nullptr));
-    fields->Set("currency", info.Currency ? EventValue(*info.Currency) : EventValue(nullptr));
+    fields->Set("inappID", TextValue(info.InAppID));
+    fields->Set("currency", TextValue(info.Currency));
     fields->Set("price", info.Price);
-    fields->Set("inapp_type", info.InAppType ? EventValue(*info.InAppType) : EventValue(nullptr));
+    fields->Set("inapp_type", TextValue(info.InAppType));
     Client().NewDesignEvent("IAPEvent", fields, false);
 }
 

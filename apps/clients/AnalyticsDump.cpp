@@ -20,7 +20,7 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir) {
                              {"call", event.call}};
             line["data"] = OrderedJson::parse(event.payload, nullptr, false);
             if (line["data"].is_discarded()) line["data"] = event.payload;
-            out << line.dump() << '\n';
+            out << DumpJson(line) << '\n';
             ++count;
         }
     }

@@ -34,7 +34,7 @@ void AppMetricaClient::Activate(const AppMetricaConfig& config) {
                         {"handle_first_activation_as_update", config.handleFirstActivationAsUpdate},
                         {"statistics_sending", config.statisticsSending},
                         {"location_tracking", config.locationTracking}};
-    Report("activate", payload.dump());
+    Report("activate", DumpJson(payload));
 }
 
 void AppMetricaClient::ResumeSession() {
@@ -50,23 +50,23 @@ void AppMetricaClient::PauseSession() {
 
 void AppMetricaClient::ReportEvent(const Text& message) {
     OrderedJson payload{{"name", TextToJson(message)}};
-    Report("report_event", payload.dump());
+    Report("report_event", DumpJson(payload));
 }
 
 void AppMetricaClient::ReportEvent(const Text& message, const std::shared_ptr<EventDictionary>& parameters) {
     OrderedJson payload{{"name", TextToJson(message)},
                         {"parameters", parameters ? DictionaryToJson(*parameters) : OrderedJson(nullptr)}};
-    Report("report_event", payload.dump());
+    Report("report_event", DumpJson(payload));
 }
 
 void AppMetricaClient::ReportEvent(const Text& message, const Text& json) {
     OrderedJson payload{{"name", TextToJson(message)}, {"json", TextToJson(json)}};
-    Report("report_event", payload.dump());
+    Report("report_event", DumpJson(payload));
 }
 
 void AppMetricaClient::ReportError(const Text& condition, const Text& stackTrace) {
     OrderedJson payload{{"condition", TextToJson(condition)}, {"stack_trace", TextToJson(stackTrace)}};
-    Report("report_error", payload.dump());
+    Report("report_error", DumpJson(payload));
 }
 
 void AppMetricaClient::SendEventsBuffer() {

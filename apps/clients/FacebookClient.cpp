@@ -31,12 +31,12 @@ void FacebookClient::LogAppEvent(const Text& logEvent, std::optional<float> valu
     OrderedJson payload{{"name", TextToJson(logEvent)},
                         {"value_to_sum", valueToSum ? OrderedJson(*valueToSum) : OrderedJson(nullptr)},
                         {"parameters", parameters ? DictionaryToJson(*parameters) : OrderedJson(nullptr)}};
-    Record("log_app_event", payload.dump());
+    Record("log_app_event", DumpJson(payload));
 }
 
 void FacebookClient::SetAdvertiserIDCollectionEnabled(bool enabled) {
     OrderedJson payload{{"enabled", enabled}};
-    Record("set_advertiser_id_collection", payload.dump());
+    Record("set_advertiser_id_collection", DumpJson(payload));
 }
 
 }  // namespace apps::clients

@@ -92,17 +92,17 @@ void GameAnalyticsClient::Initialize() {
 
 void GameAnalyticsClient::NewProgressionEvent(GAProgressionStatus status, const Text& progression01) {
     OrderedJson payload{{"status", Name(status)}, {"progression01", TextToJson(progression01)}};
-    Record("progression_event", payload.dump());
+    Record("progression_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::NewDesignEvent(const Text& eventName) {
     OrderedJson payload{{"event_id", TextToJson(eventName)}};
-    Record("design_event", payload.dump());
+    Record("design_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::NewDesignEvent(const Text& eventName, float eventValue) {
     OrderedJson payload{{"event_id", TextToJson(eventName)}, {"value", eventValue}};
-    Record("design_event", payload.dump());
+    Record("design_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::NewDesignEvent(const Text& eventName,
@@ -111,12 +111,12 @@ void GameAnalyticsClient::NewDesignEvent(const Text& eventName,
     OrderedJson payload{{"event_id", TextToJson(eventName)},
                         {"fields", customFields ? DictionaryToJson(*customFields) : OrderedJson(nullptr)},
                         {"merge_fields", mergeFields}};
-    Record("design_event", payload.dump());
+    Record("design_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::NewErrorEvent(GAErrorSeverity severity, const Text& message) {
     OrderedJson payload{{"severity", Name(severity)}, {"message", TextToJson(message)}};
-    Record("error_event", payload.dump());
+    Record("error_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::NewAdEvent(GAAdAction adAction, GAAdType adType, const Text& adSdkName,
@@ -125,7 +125,7 @@ void GameAnalyticsClient::NewAdEvent(GAAdAction adAction, GAAdType adType, const
                         {"ad_type", Name(adType)},
                         {"sdk_name", TextToJson(adSdkName)},
                         {"placement", TextToJson(adPlacement)}};
-    Record("ad_event", payload.dump());
+    Record("ad_event", DumpJson(payload));
 }
 
 void GameAnalyticsClient::OnApplicationPause(bool paused) {

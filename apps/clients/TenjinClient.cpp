@@ -37,12 +37,12 @@ TenjinClient& TenjinClient::GetInstance(const Text& apiKey) {
 
 void TenjinClient::SetAppStoreType(AppStoreType type) {
     OrderedJson payload{{"store", Name(type)}};
-    Record("set_app_store_type", payload.dump());
+    Record("set_app_store_type", DumpJson(payload));
 }
 
 void TenjinClient::Connect() {
     OrderedJson payload{{"api_key_set", HasApiKey()}};
-    Record("connect", payload.dump());
+    Record("connect", DumpJson(payload));
 }
 
 void TenjinClient::Transaction(const Text& productId, const Text& currencyCode, int quantity,
@@ -55,7 +55,7 @@ void TenjinClient::Transaction(const Text& productId, const Text& currencyCode, 
                         {"transaction_id", TextToJson(transactionId)},
                         {"receipt", TextToJson(receipt)},
                         {"signature", TextToJson(signature)}};
-    Record("transaction", payload.dump());
+    Record("transaction", DumpJson(payload));
 }
 
 }  // namespace apps::clients

@@ -24,7 +24,7 @@ const EventValue* EventDictionary::Find(const std::string& key) const {
 }
 
 std::string EventDictionary::ToJson() const {
-    return DictionaryToJson(*this).dump();
+    return DumpJson(DictionaryToJson(*this));
 }
 
 }  // namespace apps

@@ -22,6 +22,10 @@ OrderedJson DictionaryToJson(const EventDictionary& dictionary) {
     return object;
 }
 
+std::string DumpJson(const OrderedJson& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 OrderedJson TextToJson(const Text& text) {
     return text ? OrderedJson(*text) : OrderedJson(nullptr);
 }

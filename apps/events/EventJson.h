@@ -17,5 +17,7 @@ OrderedJson ValueToJson(const EventValue& value);
 OrderedJson DictionaryToJson(const EventDictionary& dictionary);
 // A text as JSON, null when absent.
 OrderedJson TextToJson(const Text& text);
+// JSON as compact text; bytes that are not UTF-8 become U+FFFD instead of failing the event.
+std::string DumpJson(const OrderedJson& json);
 
 }  // namespace apps

@@ -246,6 +246,8 @@ TEST_F(AdaptersTest, AppMetricaParameterTextEscapesQuotesAndBackslashes) {
     EXPECT_EQ(text, R"({"a\"b":{"c\\d":{"}":"null"}}})");
     auto parsed = nlohmann::json::parse(text);
     EXPECT_EQ(parsed["a\"b"]["c\\d"]["}"], "null");
+    // Bytes that are not UTF-8 cannot make the text invalid either.
+    EXPECT_NO_THROW(nlohmann::json::parse(apps::AppMetricaEvents::NestedParameterText({"\xff"})));
 }
 
 TEST_F(AdaptersTest, AppMetricaRefusesAnAbsentErrorMessage) {
