@@ -113,7 +113,10 @@ void ImGuiLayer::RenderGui() {
         std::vector<Component*> enabled = engine->EnabledComponents();
         for (Component* c : enabled) {
             if (!c->IsActiveAndEnabled()) continue;
+            // Each component's elements get ids of their own, so equal buttons of two components differ.
+            ImGui::PushID(static_cast<int>(c->GetInstanceId()));
             Engine::Invoke(*c, "OnGUI", [c] { c->OnGUI(); });
+            ImGui::PopID();
         }
     }
     s_Current = nullptr;
