@@ -773,6 +773,39 @@ private:
     std::vector<const btCollisionObject*>& m_Out;
 };
 
+// Sums how far a character's capsule must move to leave everything it overlaps.
+class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCallback(const PhysicsWorld& world, const btCollisionObject* self, int layer, const PhysicsSettings& settings)
+        : m_World(world), m_Self(self), m_Layer(layer), m_Settings(settings) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == m_Self) return false;
+        auto facts = m_World.FactsOf(object);
+        return !facts.inert && !facts.trigger && m_Settings.LayersCollide(m_Layer, facts.layer);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float depth = -point.getDistance();
+        if (depth <= 0.f) return 0.f;
+        // The normal points from the second object to the first.
+        btVector3 normal = a->getCollisionObject() == m_Self ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        glm::vec3 n = ToGlm(normal);
+        if (std::abs(glm::dot(n, push)) < depth) push += n * (depth - std::max(0.f, glm::dot(n, push)));
+        if (n.y > 0.7f) ground = true;
+        return 0.f;
+    }
+    glm::vec3 push{0.f};
+    bool ground = false;
+
+private:
+    const PhysicsWorld& m_World;
+    const btCollisionObject* m_Self;
+    int m_Layer;
+    const PhysicsSettings& m_Settings;
+};
+
 class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     SweepCallback(const PhysicsWorld& world, const btCollisionObject* self, int layer, const PhysicsSettings& settings)
@@ -879,6 +912,15 @@ uint32_t PhysicsWorld::MoveCharacter(CharacterController& controller, const glm:
             remaining -= normal * glm::dot(remaining, normal);
         }
     };
+    // A capsule that starts inside something (placed there, or something moved into it) first steps out.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        rec.object->setWorldTransform(btTransform(start.getBasis(), ToBt(position)));
+        OverlapCallback overlap(*this, rec.object.get(), layer, m_Settings);
+        m_World->contactTest(rec.object.get(), overlap);
+        if (glm::length(overlap.push) < 1e-4f) break;
+        position += overlap.push;
+        if (overlap.ground) flags |= CollisionBelow;
+    }
     // Up, sideways, then down, as character controllers do: a slight downward part of a mostly
     // sideways move would otherwise never reach the ground a skin below.
     if (offset.y > 0.f) pass({0.f, offset.y, 0.f});

@@ -54,6 +54,15 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallInsteadOfPassingThrough) {
     EXPECT_NEAR(moved.z, 0.5f, 1e-3f);
 }
 
+TEST_F(CharacterControllerTest, StartsInsideTheGroundAndStepsOut) {
+    Ground();
+    auto* controller = Controller({0, 0.6f, 0});  // the capsule's bottom 0.4 below the ground's top
+    Load();
+    for (int i = 0; i < 5; ++i) controller->Move({0, -0.01f, 0});
+    EXPECT_GT(controller->GetTransform().GetPosition().y, 0.99f);
+    EXPECT_TRUE(controller->IsGrounded());
+}
+
 TEST_F(CharacterControllerTest, DisabledControllerDoesNotMove) {
     auto* controller = Controller({0, 3, 0});
     Load();
