@@ -12,7 +12,7 @@ namespace runtime {
 void Image::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     v.Visit("sprite", _sprite);
-    v.Visit("type", _type);
+    v.Visit("imageType", _type);
     v.Visit("fillAmount", _fillAmount);
     v.Visit("fillOrigin", _fillOrigin);
     if (v.IsReading()) {
