@@ -211,6 +211,23 @@ TEST_F(NavLevelTest, AgentsAvoidEachOther) {
     EXPECT_LT(glm::distance(b->GetTransform().GetPosition(), glm::vec3(-8, 0, -8)), 0.3f);
 }
 
+TEST_F(NavLevelTest, CrowdGrowsBeyondItsFirstCapacity) {
+    std::vector<std::shared_ptr<GameObject>> walkers;
+    for (int i = 0; i < 150; ++i)
+        walkers.push_back(Walker("Enemy", {-14.f + static_cast<float>(i % 15) * 2.f, 0, -14.f + static_cast<float>(i / 15)}));
+    Load(walkers);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    for (auto& walker : walkers) {
+        ASSERT_TRUE(AgentOf(walker).IsOnNavMesh());
+        ASSERT_TRUE(AgentOf(walker).SetDestination({10, 0, 10}));
+    }
+    engine.Frames(30);
+    int moving = 0;
+    for (auto& walker : walkers) moving += glm::length(AgentOf(walker).GetVelocity()) > 0.5f ? 1 : 0;
+    EXPECT_GT(moving, 100) << "agents placed after the crowd grew keep their destinations";
+    EXPECT_EQ(engine.Get().GetSubsystem<runtime::NavigationSystem>()->AgentCount(), 150u);
+}
+
 TEST_F(NavLevelTest, StoppingDistanceStopsShortOfTheDestination) {
     auto walker = Walker("Enemy", {-10, 0, -10});
     Load({walker});
