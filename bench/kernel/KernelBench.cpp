@@ -46,6 +46,19 @@ void AsSingle(benchmark::State& state) {
 }
 BENCHMARK(AsSingle)->Arg(1)->Arg(10)->Arg(100);
 
+// The worst case: every entry but the oldest was destroyed, so the lookup scans the whole list.
+void AsSingleOldestLive(benchmark::State& state) {
+    Engine::DI::DIContainer::Clear<IService>();
+    Engine::DI::DIContainer::Register<IService>(std::make_shared<Service>(0));
+    for (int i = 1; i < state.range(0); ++i) {
+        auto service = std::make_shared<Service>(i);
+        runtime::Object::DestroyImmediate(service.get());
+        Engine::DI::DIContainer::Register<IService>(service);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::DI::DIContainer::AsSingle<IService>());
+}
+BENCHMARK(AsSingleOldestLive)->Arg(1)->Arg(10)->Arg(100);
+
 void ChannelInvoke(benchmark::State& state) {
     Engine::InterfaceEvent<IListener> channel;
     for (int i = 0; i < state.range(0); ++i) channel.Subscribe(std::make_shared<Listener>());
