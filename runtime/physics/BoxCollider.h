@@ -8,12 +8,16 @@ namespace runtime {
 class BoxCollider : public Collider {
 public:
     ColliderShape Shape() const override { return ColliderShape::Box; }
+    // Centre of the shape in local space.
     const glm::vec3& GetCenter() const { return _center; }
+    // Moves the shape's centre.
     void SetCenter(const glm::vec3& center);
     // Edge lengths in local space.
     const glm::vec3& GetSize() const { return _size; }
+    // Sets the edge lengths.
     void SetSize(const glm::vec3& size);
 
+    // Fields: isTrigger, navigationWalkable, center, size.
     void VisitFields(FieldVisitor& visitor) override;
 
 private:

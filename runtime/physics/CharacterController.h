@@ -29,23 +29,32 @@ public:
     // Flags of the last move.
     uint32_t GetCollisionFlags() const { return m_Flags; }
 
+    // Centre of the shape in local space.
     const glm::vec3& GetCenter() const { return _center; }
+    // Moves the shape's centre.
     void SetCenter(const glm::vec3& center);
+    // Radius of the capsule.
     float GetRadius() const { return _radius; }
+    // Sets the radius.
     void SetRadius(float radius);
     // Total height including both caps.
     float GetHeight() const { return _height; }
+    // Sets the total height.
     void SetHeight(float height);
     // Steepest ground, in degrees, that counts as ground.
     float GetSlopeLimit() const { return _slopeLimit; }
+    // Sets the slope limit.
     void SetSlopeLimit(float degrees) { _slopeLimit = degrees; }
     // Gap kept between the capsule and what it touches.
     float GetSkinWidth() const { return _skinWidth; }
+    // Sets the skin width.
     void SetSkinWidth(float width) { _skinWidth = width; }
     // Moves shorter than this are ignored.
     float GetMinMoveDistance() const { return _minMoveDistance; }
+    // Sets the shortest move.
     void SetMinMoveDistance(float distance) { _minMoveDistance = distance; }
 
+    // Fields: isTrigger, navigationWalkable, center, radius, height, slopeLimit, skinWidth, minMoveDistance.
     void VisitFields(FieldVisitor& visitor) override;
 
 private:

@@ -18,24 +18,31 @@ public:
 
     // The body at the other end, or null for the world.
     Rigidbody* GetConnectedBody() const { return _connectedBody.Get(); }
+    // Links the joint to another body (null: the world).
     void SetConnectedBody(Rigidbody* body);
     // The joint point in this object's local space.
     const glm::vec3& GetAnchor() const { return _anchor; }
+    // Moves the joint point.
     void SetAnchor(const glm::vec3& anchor);
     // The joint point in the connected body's local space (computed when the joint is made, unless
     // autoConfigureConnectedAnchor is off).
     const glm::vec3& GetConnectedAnchor() const { return _connectedAnchor; }
+    // Sets the connected anchor and stops computing it.
     void SetConnectedAnchor(const glm::vec3& anchor);
     // Twist axis in local space.
     const glm::vec3& GetAxis() const { return _axis; }
     // Swing axis in local space.
     const glm::vec3& GetSwingAxis() const { return _swingAxis; }
+    // Twist limits about the twist axis.
     float GetLowTwistLimit() const { return _lowTwistLimit; }
     float GetHighTwistLimit() const { return _highTwistLimit; }
+    // Swing limit about the swing axis.
     float GetSwing1Limit() const { return _swing1Limit; }
+    // Swing limit about the axis normal to both.
     float GetSwing2Limit() const { return _swing2Limit; }
     // True when the two linked bodies collide with each other.
     bool GetEnableCollision() const { return _enableCollision; }
+    // True when the connected anchor is computed from the poses when the joint is made.
     bool GetAutoConfigureConnectedAnchor() const { return _autoConfigureConnectedAnchor; }
     // Sets the twist axis, swing axis and limits at once.
     void SetLimits(const glm::vec3& axis, const glm::vec3& swingAxis, float lowTwist, float highTwist, float swing1,
@@ -43,8 +50,12 @@ public:
     // True once the joint links two bodies in the world.
     bool IsConnected() const { return m_Connected; }
 
+    // Fields: connectedBody, anchor, connectedAnchor, autoConfigureConnectedAnchor, axis, swingAxis,
+    // lowTwistLimit, highTwistLimit, swing1Limit, swing2Limit, enableCollision.
     void VisitFields(FieldVisitor& visitor) override;
+    // Asks the physics world to make the joint.
     void OnEnable() override;
+    // Removes the joint from the world.
     void OnDisable() override;
 
 private:

@@ -38,8 +38,11 @@ public:
     // Bumped whenever the shape changes, so that the world rebuilds it.
     uint32_t ShapeVersion() const { return m_ShapeVersion; }
 
+    // Fields: isTrigger, navigationWalkable.
     void VisitFields(FieldVisitor& visitor) override;
+    // Joins the physics world.
     void OnEnable() override;
+    // Leaves the physics world.
     void OnDisable() override;
 
 protected:

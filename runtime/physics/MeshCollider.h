@@ -20,6 +20,7 @@ public:
     // The triangles whose three indices are valid.
     std::vector<int> ValidTriangles() const;
 
+    // Fields: isTrigger, navigationWalkable, vertices, triangles.
     void VisitFields(FieldVisitor& visitor) override;
 
 private:

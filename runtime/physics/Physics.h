@@ -44,6 +44,7 @@ public:
 
     // World gravity.
     static glm::vec3 GetGravity();
+    // Sets the world gravity.
     static void SetGravity(const glm::vec3& gravity);
     // Stops (or restarts) collisions between two layers.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -13,6 +13,7 @@ namespace runtime {
 struct LayerPair : Serializable {
     int a = 0;
     int b = 0;
+    // Fields: a, b.
     void VisitFields(FieldVisitor& visitor) override;
 };
 
@@ -22,7 +23,9 @@ class PhysicsSettings : public Asset {
 public:
     PhysicsSettings();
 
+    // World gravity.
     const glm::vec3& GetGravity() const { return _gravity; }
+    // Sets the gravity (the world takes it through PhysicsSystem::SetGravity).
     void SetGravity(const glm::vec3& gravity) { _gravity = gravity; }
     // True when colliders on the two layers (0-31) collide; layers outside that range never do.
     bool LayersCollide(int a, int b) const;
@@ -31,7 +34,9 @@ public:
     // The layers that collide with a layer, as a bit mask.
     uint32_t CollisionMask(int layer) const;
 
+    // Fields: gravity, ignoredLayerPairs.
     void VisitFields(FieldVisitor& visitor) override;
+    // Builds the layer matrix from the loaded pairs.
     void OnLoaded() override;
 
 private:

@@ -36,7 +36,9 @@ public:
     // The current engine's physics, added to the engine on first use; null without an engine.
     static PhysicsSystem* Ensure();
 
+    // Runs before the other subsystems of each phase.
     int Order() const override { return -50; }
+    // One physics step: sync, simulate, write back, step listeners, callbacks.
     void FixedStep(float step) override;
 
     // Component registration (done by the components themselves when enabled and disabled).
@@ -49,6 +51,7 @@ public:
 
     // Adds work that runs each step after the simulation and before the callbacks; returns a token.
     int AddStepListener(std::function<void(float)> listener);
+    // Removes a step listener by its token.
     void RemoveStepListener(int token);
 
     // The closest hit of a ray; see Physics::Raycast.
@@ -65,7 +68,9 @@ public:
     ColliderRegistry& Colliders() { return m_Registry; }
     // The settings in force (gravity, layer matrix).
     PhysicsSettings& Settings() { return *m_Settings; }
+    // World gravity.
     glm::vec3 GetGravity() const;
+    // Sets the world gravity.
     void SetGravity(const glm::vec3& gravity);
     // Number of fixed steps run.
     long StepCount() const { return m_Steps; }

@@ -48,7 +48,7 @@ int Depth(const GameObject& object) {
     return depth;
 }
 
-// Unity-style drag (v /= 1 + drag·dt) as Bullet's damping ((1 - d)^dt).
+// Drag as a per-second divisor of speed (v /= 1 + drag·dt), turned into Bullet's damping ((1 - d)^dt).
 btScalar DampingFor(float drag, float step) {
     if (drag <= 0.f || step <= 0.f) return 0.f;
     double keep = std::pow(1.0 / (1.0 + static_cast<double>(drag) * step), 1.0 / step);

@@ -23,8 +23,11 @@ public:
     const std::vector<glm::vec3>& GetParticlePositions() const { return m_Positions; }
     // Velocities of the particles over the last solver step.
     const std::vector<glm::vec3>& GetParticleVelocities() const { return m_Velocities; }
+    // Number of particles in the chain.
     int GetParticleCount() const { return static_cast<int>(m_Positions.size()); }
+    // Collision radius of each particle.
     float GetParticleRadius() const { return _radius; }
+    // Mass of each particle.
     float GetParticleMass() const { return _particleMass; }
     // Rest length of the whole rope.
     float GetRestLength() const { return m_RestLength; }
@@ -38,6 +41,7 @@ public:
     // The attachments and their offsets in the attachment's local space.
     void SetStart(GameObject* object, const glm::vec3& offset = glm::vec3(0.f));
     void SetEnd(GameObject* object, const glm::vec3& offset = glm::vec3(0.f));
+    // The attachment objects, or null for a free end.
     GameObject* GetStart() const { return _start.Get(); }
     GameObject* GetEnd() const { return _end.Get(); }
     // Sets count, radius and mass of the particles and the rest length (0: the distance between the
@@ -49,8 +53,12 @@ public:
     // first in the scene.
     RopeSolver* GetSolver() const;
 
+    // Fields: solver, start, startOffset, end, endOffset, particleCount, radius, particleMass, length,
+    // collisionMask.
     void VisitFields(FieldVisitor& visitor) override;
+    // Lays the chain out on first use and joins the simulated ropes.
     void OnEnable() override;
+    // Leaves the simulated ropes (the particles keep their places).
     void OnDisable() override;
 
     // Every enabled rope, in the order they were enabled.

@@ -30,6 +30,7 @@ public:
 
     // Adds a handler of the collision event; returns the token that removes it.
     int SubscribeCollision(CollisionHandler handler);
+    // Removes a handler by its token.
     void UnsubscribeCollision(int token);
     // Contacts of the last step.
     const std::vector<RopeContact>& GetContacts() const { return m_Contacts; }
@@ -40,21 +41,29 @@ public:
     // Advances every rope of this solver by one step (called from the physics step).
     void Step(float deltaTime);
 
+    // Substeps per physics step (1-64).
     int GetSubsteps() const { return _substeps; }
     void SetSubsteps(int substeps);
+    // Constraint passes per substep (1-64).
     int GetIterations() const { return _iterations; }
     void SetIterations(int iterations);
+    // Gravity on the particles.
     const glm::vec3& GetGravity() const { return _gravity; }
     void SetGravity(const glm::vec3& gravity) { _gravity = gravity; }
     // Fraction of velocity lost per second.
     float GetDamping() const { return _damping; }
+    // Sets the damping.
     void SetDamping(float damping);
     // Gap within which contacts are made and reported before particles touch.
     float GetCollisionMargin() const { return _collisionMargin; }
+    // Sets the margin.
     void SetCollisionMargin(float margin);
 
+    // Fields: substeps, iterations, gravity, damping, friction, collisionMargin, maxSpeed.
     void VisitFields(FieldVisitor& visitor) override;
+    // Starts stepping with the physics world.
     void OnEnable() override;
+    // Stops stepping.
     void OnDisable() override;
 
 private:
