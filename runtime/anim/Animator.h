@@ -29,6 +29,7 @@ public:
     void SetController(std::shared_ptr<AnimatorController> controller);
     const std::shared_ptr<AnimatorController>& GetController() const { return _controller; }
 
+    // Parameter access by name; an unknown name or a parameter of another type logs one warning.
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     // Sets a trigger; it stays set until a transition uses it.
@@ -48,6 +49,7 @@ public:
     bool IsInState(const std::string& state) const { return GetCurrentStateName() == state; }
     // Plays of the current state's clip so far (1 = once).
     float GetNormalizedTime() const;
+    // True while a cross-fade is under way.
     bool IsInTransition() const { return m_Next >= 0; }
 
     // Adds a listener told each time a state is entered; returns its token.
@@ -63,6 +65,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The animator asset played.
     std::shared_ptr<AnimatorController> _controller;
     // Playback speed of every state.
     float _speed = 1.f;

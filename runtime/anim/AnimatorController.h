@@ -75,6 +75,7 @@ public:
     // Resolves names and checks the whole controller; throws std::invalid_argument naming the
     // problem. Done when the file is read; controllers made in code call it themselves.
     void Prepare();
+    // True once Prepare succeeded.
     bool IsPrepared() const { return m_Prepared; }
 
     // Index of a state, parameter or clip by name; -1 when absent.
@@ -85,12 +86,14 @@ public:
     const std::vector<std::string>& BonePaths() const { return m_BonePaths; }
     const std::vector<std::vector<int>>& CurveBones() const { return m_CurveBones; }
 
+    // The fields of the file.
     std::vector<Parameter> parameters;
     std::vector<AnimationClip> clips;
     std::vector<State> states;
     // The state entered first; the first state when empty.
     std::string defaultState;
     std::vector<Transition> transitions;
+    // The default state's index, set by Prepare.
     int defaultStateIndex = 0;
 
 private:

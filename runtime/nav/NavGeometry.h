@@ -24,8 +24,11 @@ public:
     const std::vector<int>& Triangles() const { return m_Triangles; }
     // One flag per triangle: true when it may become floor.
     const std::vector<bool>& Walkable() const { return m_Walkable; }
+    // Triangles added so far.
     size_t TriangleCount() const { return m_Triangles.size() / 3; }
+    // True when no triangle was added.
     bool Empty() const { return m_Triangles.empty(); }
+    // Forgets every triangle.
     void Clear();
 
 private:

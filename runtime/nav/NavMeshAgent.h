@@ -39,6 +39,7 @@ public:
     // Radius used to keep away from walls and other agents.
     float GetRadius() const { return _radius; }
     void SetRadius(float radius);
+    // Height used for placement and avoidance.
     float GetHeight() const { return _height; }
     // Stops (true) or resumes moving along the current path.
     void SetStopped(bool stopped);
@@ -66,6 +67,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Editor fields; the setters above also update an agent on the mesh.
     float _speed = 3.5f;
     float _angularSpeed = 120.f;
     float _acceleration = 8.f;
@@ -76,6 +78,7 @@ public:
     float _baseOffset = 0.f;
     // 0 none, 1 low, 2 medium, 3 good, 4 high quality avoidance of other agents.
     int _avoidanceQuality = 2;
+    // Whether the agent moves and turns its transform.
     bool _updatePosition = true;
     bool _updateRotation = true;
 

@@ -31,8 +31,10 @@ public:
 
     // The settings the mesh was built with.
     const NavMeshBuildSettings& Settings() const { return m_Settings; }
+    // Polygons of the mesh.
     int PolygonCount() const { return m_PolygonCount; }
 
+    // The Detour objects, for the navigation code of this folder.
     dtNavMesh* Mesh() const { return m_Mesh; }
     dtNavMeshQuery* Query() const { return m_Query; }
     const dtQueryFilter& Filter() const { return *m_Filter; }

@@ -13,6 +13,7 @@ public:
     void VisitFields(FieldVisitor& v) override;
     void CollectNavGeometry(NavGeometry& out) const override;
 
+    // The box in the object's local space.
     glm::vec3 _center{0.f};
     glm::vec3 _size{1.f};
     // False: the box only blocks and never becomes floor.

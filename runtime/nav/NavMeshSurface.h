@@ -32,6 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Build settings (world units and degrees) for the agents the mesh is made for.
     float _agentRadius = 0.5f;
     float _agentHeight = 2.f;
     float _stepHeight = 0.4f;

@@ -46,6 +46,7 @@ public:
 
     // The path followed, starting at the target's position when the tween was made.
     const PathCurve& Curve() const { return m_Curve; }
+    // The settings in force.
     PathType GetPathType() const { return m_Type; }
     PathMode GetPathMode() const { return m_Mode; }
     bool IsClosed() const { return m_Closed; }

@@ -55,6 +55,7 @@ public:
     float Elapsed() const { return m_Elapsed; }
     // Loops played to their end.
     int CompletedLoops() const { return m_CompletedLoops; }
+    // The settings in force.
     Ease GetEase() const { return m_Ease; }
     int Loops() const { return m_Loops; }
     bool AutoKill() const { return m_AutoKill; }
