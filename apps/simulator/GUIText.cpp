@@ -1,5 +1,6 @@
 #include "apps/simulator/GUIText.h"
 
+#include "runtime/assets/FieldVisitor.h"
 #include "runtime/imgui/GUI.h"
 
 namespace apps {
@@ -14,6 +15,11 @@ void GUIText::Initialize(const runtime::GUIContent& content, const runtime::Scre
                          const std::string& text) {
     Initialize(content, rect);
     _text = text;
+}
+
+void GUIText::VisitFields(runtime::FieldVisitor& visitor) {
+    GUIView::VisitFields(visitor);
+    visitor.Visit("_text", _text);
 }
 
 void GUIText::Draw() {

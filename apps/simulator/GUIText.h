@@ -22,6 +22,8 @@ public:
     // The style the text is drawn with.
     const runtime::GUIStyle& style() const { return _style; }
     void Draw() override;
+    // Adds the text shown.
+    void VisitFields(runtime::FieldVisitor& visitor) override;
 
 protected:
     std::string _text;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "runtime/app/Application.h"
+#include "runtime/assets/FieldVisitor.h"
 #include "runtime/imgui/GUI.h"
 
 namespace apps {
@@ -27,6 +28,15 @@ void GUIView::Initialize(const runtime::GUIContent& content, const runtime::Scre
     _content = content;
     _rect = rect;
     isEnable = true;
+}
+
+void GUIView::VisitFields(runtime::FieldVisitor& visitor) {
+    Component::VisitFields(visitor);
+    visitor.Visit("isEnable", isEnable);
+    visitor.Visit("_content", _content.text);
+    glm::vec4 rect{_rect.x, _rect.y, _rect.width, _rect.height};
+    visitor.Visit("_rect", rect);
+    _rect = runtime::ScreenRect{rect.x, rect.y, rect.z, rect.w};
 }
 
 void GUIView::OnGUI() {

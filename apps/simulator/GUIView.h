@@ -20,6 +20,8 @@ public:
     virtual void Draw() = 0;
     // Sizes the skin's fonts for the reference screen, then draws.
     void OnGUI() override;
+    // The shown flag, caption and rectangle (x, y, width, height).
+    void VisitFields(runtime::FieldVisitor& visitor) override;
 
     // The rectangle the element was given.
     const runtime::ScreenRect& rect() const { return _rect; }

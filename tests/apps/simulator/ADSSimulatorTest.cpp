@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/exceptions/ArgumentEmptryOrNullException.h"
+#include "apps/integration/AppsLibrary.h"
 #include "apps/simulator/ADSSimulator.h"
 #include "apps/simulator/GUIBox.h"
 #include "apps/simulator/GUIButton.h"
+#include "runtime/assets/SceneLoader.h"
 #include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "tests/apps/AppsFixture.h"
@@ -190,6 +192,27 @@ TEST_F(ADSSimulatorTest, WindowsSurviveSceneLoadsAndADestroyedBannerStaysHidden)
     EXPECT_EQ(simulator->bannerWindow()->gameObject(), nullptr);
     simulator->DisplayBanner();
     EXPECT_FALSE(simulator->bannerIsDisplaying());
+}
+
+}  // namespace
+}  // namespace apps_test
+
+namespace apps_test {
+namespace {
+
+TEST_F(ADSSimulatorTest, ViewElementsLoadFromSceneFiles) {
+    apps::RegisterAppsLibrary();
+    auto roots = runtime::SceneLoader::LoadSceneText(
+        R"({"objects": [{"id": "w", "components": [{"type": "GUIText", "isEnable": true, "_content": "c",
+            "_rect": [10, 20, 30, 40], "_text": "hello"}]}]})",
+        "inline");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* text = roots[0]->GetComponent<apps::GUIText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isEnable);
+    EXPECT_EQ(text->text(), "hello");
+    EXPECT_EQ(text->content().text, "c");
+    ExpectRect(text->rect(), ScreenRect{10, 20, 30, 40}, "loaded");
 }
 
 }  // namespace
