@@ -143,6 +143,21 @@ TEST_F(ClientsTest, ADamagedFileIsSetAsideAndTheQueueStartsAfresh) {
     EXPECT_EQ(queue.Count(), 1u);
 }
 
+TEST_F(ClientsTest, AnUnusableFolderGivesAQueueThatKeepsNothing) {
+    std::ofstream(Path("plain-file")) << "x";
+    std::vector<std::string> errors;
+    int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
+        if (kind == runtime::LogKind::Error) errors.push_back(text);
+    });
+    SqliteEventQueue queue(Path("plain-file") + "/queue.sqlite", {});
+    queue.Push(Event("a"));
+    runtime::Log::Unsubscribe(token);
+    EXPECT_FALSE(queue.IsOpen());
+    EXPECT_EQ(queue.Count(), 0u);
+    EXPECT_TRUE(queue.Peek(10).empty());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(ClientsTest, BatchesFollowEachClientsPolicy) {
     double now = 0.0;
     auto transport = std::make_shared<FakeTransport>();
