@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "runtime/app/Application.h"
@@ -31,18 +32,19 @@ const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uLightMvp;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
-    vLightPos = uLightMvp * vec4(aPosition, 1.0);
-    gl_Position = uMvp * vec4(aPosition, 1.0);
+    vLightPos = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -83,8 +85,9 @@ void main() {
 
 const char* kDepthVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -173,11 +176,21 @@ struct Program {
     }
 };
 
+constexpr int kInstanceFloats = 16 + 9;
+
 struct DrawItem {
     MeshRenderer* renderer;
     GpuMesh* mesh;
     glm::mat4 model;
+    // What must match for two items to share one instanced draw in the colour pass.
+    glm::vec4 color;
+    bool lit;
+    const Texture* texture;
 };
+
+bool SameLook(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.color == b.color && a.lit == b.lit && a.texture == b.texture;
+}
 
 }  // namespace
 
@@ -189,6 +202,8 @@ struct Renderer::Impl {
     GLuint vao2D = 0, vbo2D = 0, ibo2D = 0;
     GLuint vaoGui = 0, vboGui = 0, iboGui = 0;
     GLuint fontTexture = 0;
+    GLuint instanceBuffer = 0;
+    std::vector<float> instanceData;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<DrawList2D> lists;
@@ -228,6 +243,18 @@ struct Renderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // Per instance: the model matrix (4 columns) and the normal matrix (3 columns).
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLsizei instanceStride = kInstanceFloats * sizeof(float);
+        for (GLuint c = 0; c < 7; ++c) {
+            GLuint location = 3 + c;
+            GLint size = c < 4 ? 4 : 3;
+            size_t offset = c < 4 ? c * 4 : 16 + (c - 4) * 3;
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, instanceStride,
+                                  reinterpret_cast<void*>(offset * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
         glBindVertexArray(0);
         gpu.count = GLsizei(mesh->indices.size());
         return gpu;
@@ -306,6 +333,7 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {
     r.lit.id = CompileProgram(kLitVertex, kLitFragment);
     r.depth.id = CompileProgram(kDepthVertex, kDepthFragment);
     r.flat.id = CompileProgram(k2DVertex, k2DFragment);
+    glGenBuffers(1, &r.instanceBuffer);
     glGenTextures(1, &r.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -368,7 +396,10 @@ void Renderer::Render() {
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsActiveAndEnabled() || !renderer->GetMesh() || renderer->GetMesh()->indices.empty()) continue;
         glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
-        items.push_back({renderer, &r.Upload(renderer->GetMesh()), model});
+        Material* material = renderer->GetMaterial().get();
+        items.push_back({renderer, &r.Upload(renderer->GetMesh()), model,
+                         material ? material->GetColor() : glm::vec4(1.f, 0.f, 1.f, 1.f), !material || material->IsLit(),
+                         material ? material->GetTexture().get() : nullptr});
         if (!renderer->CastShadows()) continue;
         glm::vec3 lo, hi;
         renderer->GetMesh()->Bounds(lo, hi);
@@ -379,10 +410,34 @@ void Renderer::Render() {
             boundsMax = glm::max(boundsMax, world);
         }
     }
-    // Fewer program and texture switches: group by material.
+    // Items that look alike become one instanced draw: sort them next to each other. Opaque
+    // before transparent, so blending sees what lies behind.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.renderer->GetMaterial().get() < b.renderer->GetMaterial().get();
+        bool ta = a.color.a < 1.f, tb = b.color.a < 1.f;
+        if (ta != tb) return tb;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.lit != b.lit) return a.lit < b.lit;
+        return std::tie(a.color.r, a.color.g, a.color.b, a.color.a) < std::tie(b.color.r, b.color.g, b.color.b, b.color.a);
     });
+    // Fills the instance buffer from a run of items and draws it once.
+    auto drawRun = [&](size_t first, size_t last, bool normals) {
+        r.instanceData.clear();
+        for (size_t i = first; i < last; ++i) {
+            const glm::mat4& m = items[i].model;
+            r.instanceData.insert(r.instanceData.end(), glm::value_ptr(m), glm::value_ptr(m) + 16);
+            glm::mat3 n = normals ? glm::inverseTranspose(glm::mat3(m)) : glm::mat3(1.f);
+            r.instanceData.insert(r.instanceData.end(), glm::value_ptr(n), glm::value_ptr(n) + 9);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.instanceData.size() * sizeof(float)), r.instanceData.data(),
+                     GL_STREAM_DRAW);
+        GpuMesh& mesh = *items[first].mesh;
+        glBindVertexArray(mesh.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, GLsizei(last - first));
+        ++m_DrawCalls;
+        m_Triangles += int64_t(mesh.count / 3) * int64_t(last - first);
+    };
 
     Light* light = Light::Main();
     glm::vec3 lightDir = light ? glm::normalize(light->Direction()) : glm::vec3(0.f, -1.f, 0.f);
@@ -406,15 +461,21 @@ void Renderer::Render() {
         glUseProgram(r.depth.id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 4.f);
-        for (const DrawItem& item : items) {
-            if (!item.renderer->CastShadows()) continue;
-            glm::mat4 mvp = lightViewProjection * item.model;
-            glUniformMatrix4fv(r.depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-            glBindVertexArray(item.mesh->vao);
-            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-            ++m_DrawCalls;
-            m_Triangles += item.mesh->count / 3;
+        glUniformMatrix4fv(r.depth["uViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        // Depth only: casters of one mesh share a draw whatever their material.
+        std::vector<DrawItem> casters;
+        for (const DrawItem& item : items)
+            if (item.renderer->CastShadows()) casters.push_back(item);
+        std::stable_sort(casters.begin(), casters.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+        std::swap(items, casters);
+        for (size_t first = 0; first < items.size();) {
+            size_t last = first + 1;
+            while (last < items.size() && items[last].mesh == items[first].mesh) ++last;
+            drawRun(first, last, false);
+            first = last;
         }
+        std::swap(items, casters);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -439,33 +500,24 @@ void Renderer::Render() {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? r.shadowTexture : r.whiteTexture);
         glActiveTexture(GL_TEXTURE0);
-        const Material* bound = nullptr;
-        for (const DrawItem& item : items) {
-            Material* material = item.renderer->GetMaterial().get();
-            if (material != bound) {
-                bound = material;
-                glm::vec4 color = material ? material->GetColor() : glm::vec4(1.f, 0.f, 1.f, 1.f);
-                glUniform4fv(r.lit["uColor"], 1, glm::value_ptr(color));
-                glUniform1i(r.lit["uLit"], !material || material->IsLit() ? 1 : 0);
-                glBindTexture(GL_TEXTURE_2D, material ? r.Upload(material->GetTexture()) : r.whiteTexture);
-                if (color.a < 1.f) {
-                    glEnable(GL_BLEND);
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                } else {
-                    glDisable(GL_BLEND);
-                }
+        glUniformMatrix4fv(r.lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(r.lit["uLightViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        for (size_t first = 0; first < items.size();) {
+            size_t last = first + 1;
+            while (last < items.size() && SameLook(items[last], items[first])) ++last;
+            const DrawItem& look = items[first];
+            glUniform4fv(r.lit["uColor"], 1, glm::value_ptr(look.color));
+            glUniform1i(r.lit["uLit"], look.lit ? 1 : 0);
+            Material* material = look.renderer->GetMaterial().get();
+            glBindTexture(GL_TEXTURE_2D, material ? r.Upload(material->GetTexture()) : r.whiteTexture);
+            if (look.color.a < 1.f) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
             }
-            glm::mat4 mvp = viewProjection * item.model;
-            glm::mat4 lightMvp = lightViewProjection * item.model;
-            glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-            glUniformMatrix4fv(r.lit["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniformMatrix4fv(r.lit["uModel"], 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix4fv(r.lit["uLightMvp"], 1, GL_FALSE, glm::value_ptr(lightMvp));
-            glUniformMatrix3fv(r.lit["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            glBindVertexArray(item.mesh->vao);
-            glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-            ++m_DrawCalls;
-            m_Triangles += item.mesh->count / 3;
+            drawRun(first, last, true);
+            first = last;
         }
     }
 

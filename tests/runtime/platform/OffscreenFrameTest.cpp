@@ -158,6 +158,22 @@ TEST_F(OffscreenFrame, PixelsShowSkyBoxShadowAndButton) {
     std::filesystem::remove(path);
 }
 
+TEST_F(OffscreenFrame, AlikeRenderersShareOneInstancedDrawAndAllAppear) {
+    int before = platform->GetRenderer().DrawCalls();
+    std::vector<glm::vec3> spots = {{-2.f, 0.5f, 2.f}, {2.f, 0.5f, 2.f}, {-1.5f, 0.5f, -2.f}};
+    for (const glm::vec3& at : spots) {
+        auto twin = MakeRenderable("Twin", "Box", {0.9f, 0.1f, 0.1f, 1.f});
+        twin->GetTransform().SetPosition(at);
+        engine.Get().Scenes().ActiveScene()->AddRoot(twin);
+    }
+    engine.Frames(1);
+    EXPECT_EQ(platform->GetRenderer().DrawCalls(), before);  // same mesh and look: no extra calls
+    for (const glm::vec3& at : spots) {
+        Pixel face = AtWorld(at - glm::vec3(0.f, 0.f, 0.5f));
+        EXPECT_GT(face.r, 2 * face.g) << at.x << "," << at.z;
+    }
+}
+
 TEST_F(OffscreenFrame, PressedButtonIsTintedInTheFrame) {
     Input::PointerDown({180.f, 860.f});
     engine.Frames(1);
