@@ -98,6 +98,7 @@ public:
         v.Visit("m_AutoSave", m_AutoSave);
         v.Visit("m_Key", m_Key);
         v.Visit("m_FileName", m_FileName);
+        if (v.IsReading()) SaveFileName::CheckLoaded(m_FileName);
         v.Visit("m_Elements", m_Elements);
     }
 

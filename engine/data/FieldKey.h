@@ -63,6 +63,7 @@ public:
     void VisitFields(runtime::FieldVisitor& v) override {
         v.Visit("m_AutoSave", m_AutoSave);
         v.Visit("m_FileName", m_FileName);
+        if (v.IsReading()) SaveFileName::CheckLoaded(m_FileName);
         v.Visit("m_Key", m_Key);
         v.Visit("m_Value", m_Value);
     }

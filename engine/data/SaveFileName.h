@@ -11,6 +11,11 @@ public:
     // ArgumentException for a name with a separator, "." or ".." (a name must stay inside the
     // data folder).
     static void Check(const std::string& fileName);
+    // True for an empty name or one that stays inside the data folder.
+    static bool IsEmptyOrPlain(const std::string& fileName);
+    // Refuses a file with an unsafe name (runtime::LoadError), so that a bad asset is refused
+    // when it is loaded rather than at its first save.
+    static void CheckLoaded(const std::string& fileName);
     // The message of a missing file name.
     static constexpr const char* kNullMessage = "The path file has a null value!.";
 };

@@ -4,12 +4,16 @@
 #include <fstream>
 #include <string>
 
+#include "engine/data/FieldArray.h"
 #include "engine/data/FieldKey.h"
 #include "engine/data/FilesManager.h"
 #include "engine/data/ObjectSaver.h"
 #include "engine/exceptions/ArgumentException.h"
 #include "engine/exceptions/ArgumentNullException.h"
 #include "runtime/app/Application.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/assets/FileSystem.h"
+#include "runtime/assets/TypeRegistry.h"
 #include "runtime/save/SaveFiles.h"
 #include "tests/support/TestEngine.h"
 
@@ -21,6 +25,17 @@ struct Data {};
 }  // namespace upgrades
 
 namespace {
+
+// A data asset with saved fields, as the economy assets have.
+class SavedAsset : public runtime::Asset {
+public:
+    FieldKey<int> field;
+    Engine::Data::FieldArray<int> array;
+    void VisitFields(runtime::FieldVisitor& v) override {
+        v.Visit("field", field);
+        v.Visit("array", array);
+    }
+};
 
 class FieldKeyTest : public ::testing::Test {
 protected:
@@ -114,6 +129,30 @@ TEST_F(FieldKeyTest, PathHelpers) {
     EXPECT_EQ(Engine::Data::ObjectSaver::GetSavingPathFile<upgrades::Data>("Upgrades.12"),
               Dir() + "upgrades.DataUpgrades.12.json");
     EXPECT_TRUE(fs::is_directory(Dir()));
+}
+
+TEST_F(FieldKeyTest, AssetsWithUnsafeSaveFileNamesAreRefusedWhenLoaded) {
+    runtime::TypeRegistry::Get().Register<SavedAsset>("SavedAsset");
+    testing_support::TempDir assets;
+    std::string root = runtime::FileSystem::AssetsRoot();
+    runtime::FileSystem::SetAssetsRoot(assets.Path().string());
+    assets.Write("data/good.json",
+                 R"({"type": "SavedAsset", "field": {"m_FileName": "money", "m_Key": "k"}})");
+    assets.Write("data/field.json",
+                 R"({"type": "SavedAsset", "field": {"m_FileName": "../money", "m_Key": "k"}})");
+    assets.Write("data/array.json",
+                 R"({"type": "SavedAsset", "array": {"m_FileName": "/tmp/x", "m_Key": "k"}})");
+    EXPECT_EQ(runtime::Assets::Load<SavedAsset>("data/good.json")->field.fileName(), "money");
+    for (const char* bad : {"data/field.json", "data/array.json"}) {
+        try {
+            runtime::Assets::Load(bad);
+            ADD_FAILURE() << bad;
+        } catch (const runtime::LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find("m_FileName"), std::string::npos) << error.what();
+        }
+    }
+    runtime::FileSystem::SetAssetsRoot(root);
+    runtime::Assets::Clear();
 }
 
 }  // namespace
