@@ -117,6 +117,8 @@ void ImGuiLayer::RenderGui() {
             ImGui::PushID(static_cast<int>(c->GetInstanceId()));
             Engine::Invoke(*c, "OnGUI", [c] { c->OnGUI(); });
             ImGui::PopID();
+            // A callback that failed halfway may have left the background channel selected.
+            m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, 1);
         }
     }
     s_Current = nullptr;
