@@ -11,6 +11,7 @@
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "game/GameLibrary.h"
+#include "game/gameplay/TestLevelOption.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
     runtime::RegisterCoreLibrary();
     apps::RegisterAppsLibrary();
     RegisterGameLibrary();
+    if (options.level >= 0) {
+        std::string levelError;
+        if (!TestLevelOption::Apply(options.level, levelError)) return Fail(levelError);
+    }
     apps::AppsIntegration::InstallStartupHook();
 
     runtime::EngineConfig config;

@@ -10,6 +10,7 @@
 #include "engine/upgrade/UpgradeLibrary.h"
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
+#include "game/gameplay/GameplayLibrary.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterSettings.h"
@@ -94,4 +95,5 @@ void RegisterGameLibrary() {
     registry.Register<main::AgentTransfromDestination>("AgentTransfromDestination");
     registry.Register<main::PlayerControllerMovement>("PlayerControllerMovement");
     registry.Register<main::PlayerPhysicsMovement>("PlayerPhysicsMovement");
+    RegisterGameplayLibrary();
 }

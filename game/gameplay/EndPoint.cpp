@@ -1,0 +1,7 @@
+#include "game/gameplay/EndPoint.h"
+
+#include "runtime/scene/GameObject.h"
+
+void EndPoint::OnTap() {
+    if (!OnActivate.Empty()) OnActivate.Invoke(GetTransform().GetPosition());
+}

@@ -1,0 +1,6 @@
+#include "game/gameplay/Enemy.h"
+
+void Enemy::Start() {
+    DefineComponents();
+    Initialize();
+}

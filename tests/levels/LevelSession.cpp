@@ -1,0 +1,100 @@
+#include "tests/levels/LevelSession.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "apps/integration/AppsIntegration.h"
+#include "apps/integration/AppsLibrary.h"
+#include "engine/di/DIContainer.h"
+#include "game/GameLibrary.h"
+#include "game/gameplay/TestLevelOption.h"
+#include "game/level/LevelsSettings.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/CoreLibrary.h"
+#include "runtime/app/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/assets/FileSystem.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/ScriptedInput.h"
+#include "runtime/log/Log.h"
+#include "runtime/platform/PlatformOptions.h"
+#include "runtime/time/Time.h"
+
+namespace levels_test {
+
+LevelSession::LevelSession(const std::filesystem::path& dataDir, int level) {
+    if (const char* assets = std::getenv("ROPEGUARD_ASSETS")) runtime::FileSystem::SetAssetsRoot(assets);
+    runtime::Application::SetPersistentDataPath(dataDir.string());
+    // Assets keep their saved fields' cached values; every session reads its own data folder.
+    runtime::Assets::Clear();
+    runtime::Application::ResetStartupHooks();
+    runtime::RegisterCoreLibrary();
+    apps::RegisterAppsLibrary();
+    RegisterGameLibrary();
+    // Settings assets outlive engines; each session starts from the shipped values.
+    auto settings = runtime::Assets::Load<Main::Level::LevelsSettings>(TestLevelOption::kSettingsPath);
+    settings->isTestingMode = false;
+    settings->indexTestLevel = 0;
+    if (level >= 0) {
+        std::string error;
+        if (!TestLevelOption::Apply(level, error)) throw std::runtime_error(error);
+    }
+    apps::AppsIntegration::Reset();
+    apps::AppsIntegration::InstallStartupHook();
+    runtime::Input::Reset();
+    m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
+        m_Lines.push_back(text);
+        if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception) m_Errors.push_back(text);
+    });
+    m_Engine = std::make_unique<runtime::Engine>(runtime::EngineConfig{});
+    runtime::PlatformOptions platform;
+    std::string error;
+    if (!runtime::StartPlatform(*m_Engine, platform, true, error)) throw std::runtime_error(error);
+}
+
+LevelSession::~LevelSession() {
+    m_Engine.reset();
+    m_Script.reset();
+    runtime::Log::Unsubscribe(m_LogToken);
+}
+
+void LevelSession::UseScript(const std::string& text, const std::string& label) {
+    m_Script = std::make_unique<runtime::ScriptedInput>(runtime::ScriptedInput::Parse(text, label));
+    m_Script->Attach(*m_Engine);
+}
+
+void LevelSession::Begin() {
+    m_Engine->Scenes().LoadScene("Loading");
+    m_Engine->RunFrame();
+    m_Start = runtime::Time::GetTimeAsDouble();
+}
+
+void LevelSession::Frames(int count) {
+    for (int i = 0; i < count; ++i) m_Engine->RunFrame();
+}
+
+void LevelSession::RunUntil(double seconds) {
+    while (runtime::Time::GetTimeAsDouble() - m_Start < seconds && (!m_Script || !m_Script->Failed()))
+        m_Engine->RunFrame();
+}
+
+bool LevelSession::Logged(const std::string& text) const {
+    for (const std::string& line : m_Lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string LevelSession::ScriptError() const { return m_Script ? m_Script->Error() : std::string(); }
+
+std::string SourceText(const std::string& relative) {
+    const char* root = std::getenv("ROPEGUARD_SOURCE");
+    std::ifstream file(std::filesystem::path(root ? root : ".") / relative);
+    if (!file) throw std::runtime_error("cannot read " + relative);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace levels_test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace runtime {
+class Engine;
+class ScriptedInput;
+}  // namespace runtime
+
+namespace levels_test {
+
+// The game as ropeguard runs it, in process and headless: every library registered, the
+// integration layer on the start-up hook, "Loading" forwarding to "Main", optional scripted input.
+class LevelSession {
+public:
+    // A session saving under dataDir; level >= 0 plays that level index in testing mode.
+    LevelSession(const std::filesystem::path& dataDir, int level = -1);
+    ~LevelSession();
+
+    // Plays a script (the text of a .win file).
+    void UseScript(const std::string& text, const std::string& label);
+    // Loads "Loading" and runs one frame.
+    void Begin();
+    // Runs frames.
+    void Frames(int count);
+    // Runs until the given seconds of game time since Begin.
+    void RunUntil(double seconds);
+
+    runtime::Engine& Get() { return *m_Engine; }
+    // Every log line since the session began.
+    const std::vector<std::string>& Lines() const { return m_Lines; }
+    // True when some log line contains the text.
+    bool Logged(const std::string& text) const;
+    // Error and exception lines.
+    std::vector<std::string> Errors() const { return m_Errors; }
+    // The script's failure, or empty.
+    std::string ScriptError() const;
+
+private:
+    std::unique_ptr<runtime::Engine> m_Engine;
+    std::unique_ptr<runtime::ScriptedInput> m_Script;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Errors;
+    int m_LogToken = 0;
+    double m_Start = 0.0;
+};
+
+// The text of a file of the source tree (tests/levels/level_0.win ...).
+std::string SourceText(const std::string& relative);
+
+}  // namespace levels_test
