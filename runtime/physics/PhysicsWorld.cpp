@@ -549,6 +549,12 @@ void PhysicsWorld::PrepareStep(float step) {
         if (rec->kinematic) {
             glm::vec3 position = rb.m_MoveTarget.value_or(t.GetPosition());
             glm::quat rotation = rb.m_RotateTarget.value_or(t.GetRotation());
+            if (rb.m_Teleport) {
+                // Both poses jump, so the move carries no velocity into contacts.
+                btTransform pose = ToBt(t.GetPosition(), t.GetRotation());
+                body.setWorldTransform(pose);
+                body.setInterpolationWorldTransform(pose);
+            }
             // Bullet derives the kinematic velocity from the motion state's new pose.
             rec->motion->setWorldTransform(ToBt(position, rotation));
         } else {
@@ -586,6 +592,7 @@ void PhysicsWorld::PrepareStep(float step) {
             }
             if (pushed) body.activate(true);
         }
+        rb.m_Teleport = false;
         rb.m_PendingForce = glm::vec3(0.f);
         rb.m_PendingTorque = glm::vec3(0.f);
         rb.m_PendingTorqueImpulse = glm::vec3(0.f);

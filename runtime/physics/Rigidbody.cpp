@@ -67,11 +67,13 @@ glm::quat Rigidbody::GetRotation() const { return GetTransform().GetRotation(); 
 
 void Rigidbody::SetPosition(const glm::vec3& position) {
     m_MoveTarget.reset();
+    m_Teleport = true;
     GetTransform().SetPosition(position);
 }
 
 void Rigidbody::SetRotation(const glm::quat& rotation) {
     m_RotateTarget.reset();
+    m_Teleport = true;
     GetTransform().SetRotation(rotation);
 }
 

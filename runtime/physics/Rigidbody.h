@@ -71,7 +71,7 @@ public:
     glm::vec3 GetPosition() const;
     // The body's world rotation.
     glm::quat GetRotation() const;
-    // Teleports the body.
+    // Teleports the body (a kinematic body gets no velocity from the jump).
     void SetPosition(const glm::vec3& position);
     // Turns the body at once.
     void SetRotation(const glm::quat& rotation);
@@ -115,6 +115,7 @@ private:
     std::optional<glm::vec3> m_MoveTarget;
     std::optional<glm::quat> m_RotateTarget;
     bool m_VelocityDirty = false;
+    bool m_Teleport = false;
     uint32_t m_SettingsVersion = 0;
 };
 

@@ -54,6 +54,33 @@ TEST_F(RigidbodyTest, KinematicMovePositionIsReachedAtTheNextStepAndPushesOnTheW
     EXPECT_GT(crate->GetTransform().GetPosition().x, pusher->GetTransform().GetPosition().x + 0.9f);
 }
 
+TEST(KinematicTeleportTest, PushesNothingWhileATransformMoveDoes) {
+    struct Case {
+        const char* label;
+        bool teleport;
+        bool pushed;
+    };
+    for (const Case& c : {Case{"teleport", true, false}, Case{"moved by its transform", false, true}}) {
+        testing_support::TestEngine local;
+        local.Get().AddSubsystem(std::make_shared<runtime::PhysicsSystem>());
+        auto pusher = runtime::GameObject::Create("Pusher");
+        pusher->GetTransform().SetPosition({-1.2f, 0, 0});
+        pusher->AddComponent<runtime::BoxCollider>();
+        auto body = pusher->AddComponent<runtime::Rigidbody>();
+        body->SetKinematic(true);
+        auto crate = runtime::GameObject::Create("Crate");
+        crate->AddComponent<runtime::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        auto crateBody = crate->AddComponent<runtime::Rigidbody>();
+        crateBody->SetUseGravity(false);
+        local.Load({pusher, crate});
+        local.Frames(3);
+        if (c.teleport) body->SetPosition({-0.6f, 0, 0});
+        else pusher->GetTransform().SetPosition({-0.6f, 0, 0});
+        local.Frames(2);
+        EXPECT_EQ(crateBody->GetVelocity().x > 5.f, c.pushed) << c.label << ": " << crateBody->GetVelocity().x;
+    }
+}
+
 TEST_F(RigidbodyTest, RagdollActivationTurnsKinematicPartsIntoFallingSpinningBodies) {
     std::vector<runtime::Rigidbody*> parts;
     for (float mass : {1.f, 10.f}) {
