@@ -120,7 +120,7 @@ void Engine::RunFixedSteps(double scaledDelta) {
         Time::SetFixedStep(true, m_FixedTime);
         ForEachEnabled("FixedUpdate", &Component::FixedUpdate);
         m_Coroutines.ResumeFixedStep();
-        for (auto& subsystem : m_Subsystems) subsystem->FixedStep(step);
+        for (auto& subsystem : std::vector(m_Subsystems)) subsystem->FixedStep(step);
         Time::SetFixedStep(false, m_FixedTime);
     }
     // A frame too long for the step budget drops the rest rather than spiralling.
@@ -134,27 +134,29 @@ void Engine::ProcessDestroys() {
         if (auto object = weak.lock(); object && !object->IsDestroyed()) object->DestroyNow();
 }
 
+// Each phase walks a copy of the subsystem list: a subsystem added during a phase (the first
+// tween, agent or collider of the run) would otherwise move the list under the loop.
 void Engine::RunFrame() {
     double unscaled = m_Config.frameStep;
     if (!m_Config.headless && m_FrameClock) unscaled = std::clamp(m_FrameClock(), 0.0, m_Config.maxFrameDelta);
     double scaled = Time::BeginFrame(unscaled);
 
-    for (auto& subsystem : m_Subsystems) subsystem->PollEvents();
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->PollEvents();
     for (auto& hook : m_FrameStartHooks) hook();
     m_Scenes.ApplyPendingLoad();
     RunStarts();
     RunFixedSteps(scaled);
-    for (auto& subsystem : m_Subsystems) subsystem->DispatchPointer();
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->DispatchPointer();
     ForEachEnabled("Update", &Component::Update);
     m_Coroutines.ResumeFrame();
-    for (auto& subsystem : m_Subsystems) subsystem->AfterUpdate(static_cast<float>(scaled));
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->AfterUpdate(static_cast<float>(scaled));
     ForEachEnabled("LateUpdate", &Component::LateUpdate);
-    for (auto& subsystem : m_Subsystems) subsystem->AfterLateUpdate(static_cast<float>(scaled));
-    for (auto& subsystem : m_Subsystems) subsystem->Render();
-    for (auto& subsystem : m_Subsystems) subsystem->RenderGui();
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->AfterLateUpdate(static_cast<float>(scaled));
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->Render();
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->RenderGui();
     ProcessDestroys();
     m_Graveyard.clear();
-    for (auto& subsystem : m_Subsystems) subsystem->EndFrame();
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->EndFrame();
     Input::EndFrame();
 }
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "runtime/app/Subsystem.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Object.h"
 #include "runtime/tween/Ease.h"
@@ -233,6 +234,45 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
     EXPECT_TRUE(runtime::ParseEase("InOutFlash", parsed));
     EXPECT_EQ(parsed, Ease::InOutFlash);
     EXPECT_FALSE(runtime::ParseEase("Sideways", parsed));
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the first tween of the engine from inside a frame phase of another subsystem, the way a
+// start button's tap starts the runner.
+class TapStartsTween final : public runtime::Subsystem {
+public:
+    explicit TapStartsTween(runtime::Transform& target) : m_Target(target) {}
+    void DispatchPointer() override {
+        if (tween) return;
+        tween = Tweens::Path(m_Target, {{0, 0, 1}}, 0.f);
+        tween->OnComplete([this] { ++completed; });
+    }
+    std::shared_ptr<runtime::PathTween> tween;
+    int completed = 0;
+
+private:
+    runtime::Transform& m_Target;
+};
+
+class Idle final : public runtime::Subsystem {};
+
+TEST(TweenManagerTest, FirstTweenMayBeMadeInsideAnotherSubsystemsPhase) {
+    testing_support::TestEngine engine;
+    auto runner = GameObject::Create("Runner");
+    engine.Load({runner});
+    auto tap = std::make_shared<TapStartsTween>(runner->GetTransform());
+    engine.Get().AddSubsystem(tap);
+    // Enough subsystems that adding one more moves the list.
+    while (engine.Get().Subsystems().size() < 8) engine.Get().AddSubsystem(std::make_shared<Idle>());
+    engine.Frames(1);
+    ASSERT_TRUE(tap->tween);
+    EXPECT_EQ(tap->completed, 1) << "the new manager already plays in the same frame";
+    engine.Frames(2);
+    EXPECT_EQ(tap->completed, 1);
+    EXPECT_NEAR(runner->GetTransform().GetPosition().z, 1.f, 1e-5f);
 }
 
 }  // namespace
