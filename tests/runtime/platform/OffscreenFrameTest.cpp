@@ -6,6 +6,8 @@
 #include <stb_image.h>
 
 #include "runtime/app/Application.h"
+#include "runtime/imgui/GUI.h"
+#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/PlatformOptions.h"
@@ -35,6 +37,12 @@ std::shared_ptr<GameObject> MakeRenderable(const std::string& name, const std::s
     renderer->SetMaterial(std::make_shared<Material>(color));
     return object;
 }
+
+// Draws one immediate-mode box over the top left of the screen.
+class AdBox : public Component {
+public:
+    void OnGUI() override { GUI::Box(ScreenRect{10.f, 10.f, 200.f, 100.f}, "AD"); }
+};
 
 struct Pixel {
     int r, g, b;
@@ -172,6 +180,20 @@ TEST_F(OffscreenFrame, AlikeRenderersShareOneInstancedDrawAndAllAppear) {
         Pixel face = AtWorld(at - glm::vec3(0.f, 0.f, 0.5f));
         EXPECT_GT(face.r, 2 * face.g) << at.x << "," << at.z;
     }
+}
+
+TEST_F(OffscreenFrame, ImmediateModeGuiIsDrawnOverTheScene) {
+    Pixel before = At({100.f, 60.f});
+    engine.Get().AddSubsystem(std::make_shared<ImGuiLayer>());
+    auto gui = GameObject::Create("Ad");
+    gui->AddComponent<AdBox>();
+    engine.Get().Scenes().ActiveScene()->AddRoot(gui);
+    int calls = platform->GetRenderer().DrawCalls();
+    engine.Frames(2);
+    Pixel after = At({100.f, 60.f});
+    EXPECT_GT(std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b), 30);
+    EXPECT_GT(platform->GetRenderer().DrawCalls(), calls);
+    EXPECT_EQ(At({400.f, 60.f}).b, before.b);  // outside the box the sky is untouched
 }
 
 TEST_F(OffscreenFrame, PressedButtonIsTintedInTheFrame) {
