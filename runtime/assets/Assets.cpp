@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/JsonReader.h"
@@ -22,6 +23,9 @@ namespace {
 struct AssetCache {
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;
     std::unordered_set<std::string> loading;
+    // Paths in the order they entered the cache, so that a refused load can take back the
+    // assets cached while it ran.
+    std::vector<std::string> order;
 };
 
 AssetCache& Cache() {
@@ -92,15 +96,21 @@ std::shared_ptr<Asset> Assets::Load(const std::string& path) {
     AssetCache& cache = Cache();
     if (auto it = cache.loaded.find(path); it != cache.loaded.end()) return it->second;
     if (!cache.loading.insert(path).second) LoadContext{path, "", "", ""}.Fail("the template contains itself");
+    const size_t mark = cache.order.size();
     std::shared_ptr<Asset> asset;
     try {
         asset = LoadFresh(path);
     } catch (...) {
         cache.loading.erase(path);
+        // Assets cached meanwhile may have been checked against this one while it was half read;
+        // a template kept that way would fail later, when it is instantiated.
+        for (size_t i = mark; i < cache.order.size(); ++i) cache.loaded.erase(cache.order[i]);
+        cache.order.resize(mark);
         throw;
     }
     cache.loading.erase(path);
     cache.loaded[path] = asset;
+    cache.order.push_back(path);
     return asset;
 }
 
@@ -119,6 +129,7 @@ void Assets::Add(const std::string& path, std::shared_ptr<Asset> asset) {
 void Assets::Clear() {
     Cache().loaded.clear();
     Cache().loading.clear();
+    Cache().order.clear();
 }
 
 std::shared_ptr<Asset> Resources::Load(const std::string& name) {

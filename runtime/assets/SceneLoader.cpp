@@ -206,6 +206,9 @@ json ParseText(const std::string& text, const std::string& label) {
         }
         throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
                         error.what());
+    } catch (const json::out_of_range& error) {
+        // A number too large for a double is refused by the parser this way, without a position.
+        throw LoadError(label + ": malformed JSON: " + error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "runtime/input/ScriptedInput.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "runtime/app/Application.h"
@@ -48,6 +49,8 @@ std::vector<ScriptAction> ScriptedInput::Parse(const std::string& text, const st
         } catch (const std::logic_error&) {
             fail("expected a time in seconds, got '" + timeText + "'");
         }
+        // "nan" and "inf" read as numbers, but no frame ever comes at such a time.
+        if (!std::isfinite(action.time)) fail("expected a time in seconds, got '" + timeText + "'");
         if (action.time < 0.0) fail("times cannot be negative");
         if (action.time < last) fail("lines must be in time order");
         last = action.time;
