@@ -1,6 +1,7 @@
 #include "runtime/rope/Rope.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "runtime/app/Engine.h"
@@ -53,12 +54,17 @@ void Rope::Configure(int particleCount, float radius, float particleMass, float 
 bool Rope::AttachmentPoint(bool start, glm::vec3& point) const {
     GameObject* object = start ? _start.Get() : _end.Get();
     if (object == nullptr) return false;
-    point = object->GetTransform().TransformPoint(start ? _startOffset : _endOffset);
+    glm::vec3 at = object->GetTransform().TransformPoint(start ? _startOffset : _endOffset);
+    // An attachment placed at a non-finite point holds nothing; the end hangs free until it is back.
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return false;
+    point = at;
     return true;
 }
 
 void Rope::ResetParticles() {
-    int count = std::max(2, _particleCount);
+    // A bad file must not make a rope of millions of particles.
+    _particleCount = std::clamp(_particleCount, 2, kMaxParticles);
+    int count = _particleCount;
     _radius = std::max(_radius, 0.f);
     _particleMass = std::max(_particleMass, 1e-6f);
     glm::vec3 a = HasGameObject() ? GetTransform().GetPosition() : glm::vec3(0.f);

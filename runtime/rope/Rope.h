@@ -61,6 +61,8 @@ public:
     // Leaves the simulated ropes (the particles keep their places).
     void OnDisable() override;
 
+    // Most particles a rope may have; larger counts are clamped.
+    static constexpr int kMaxParticles = 4096;
     // Every enabled rope, in the order they were enabled.
     static const std::vector<Rope*>& EnabledRopes();
 

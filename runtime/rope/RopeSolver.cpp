@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "runtime/assets/FieldVisitor.h"
+#include "runtime/log/Log.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/ColliderGeometry.h"
 #include "runtime/physics/PhysicsSystem.h"
@@ -224,9 +225,19 @@ void RopeSolver::StepRope(Rope& rope, float deltaTime, int firstParticle) {
         }
     }
 
-    for (int i = 0; i < count; ++i) rope.m_Velocities[i] = (x[i] - previous[i]) / h;
+    bool finite = true;
+    for (int i = 0; i < count; ++i) {
+        rope.m_Velocities[i] = (x[i] - previous[i]) / h;
+        finite = finite && std::isfinite(x[i].x) && std::isfinite(x[i].y) && std::isfinite(x[i].z);
+    }
     rope.m_StartFrom = startTo;
     rope.m_EndFrom = endTo;
+    if (!finite) {
+        // Lay the rope out again rather than spread NaN through it.
+        Log::Warning("rope '" + rope.GetGameObject().GetName() + "' lost its shape and was laid out again");
+        rope.ResetParticles();
+        return;
+    }
     m_Contacts.insert(m_Contacts.end(), found.begin(), found.end());
 }
 

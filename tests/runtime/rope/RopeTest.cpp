@@ -181,13 +181,29 @@ TEST_F(RopeTest, RopeRestsOnAColliderUntilTheColliderIsDisabled) {
     EXPECT_LT(rope->GetParticlePositions().back().y, 1.05f) << "hangs to its full length";
 }
 
+TEST_F(RopeTest, AnAttachmentAtANonFinitePointLetsTheEndHangFree) {
+    auto anchorObject = Object("Anchor", {0, 3, 0});
+    auto post = Object("Post", {3, 3, 0});
+    Rope* rope = MakeRope(*anchorObject, post.get(), 10, 4.f);
+    engine.Load(roots);
+    engine.Frames(10);
+    post->GetTransform().SetPosition({NAN, 3, 0});
+    engine.Frames(30);
+    for (const glm::vec3& p : rope->GetParticlePositions()) ASSERT_TRUE(std::isfinite(p.x + p.y + p.z));
+    EXPECT_LT(rope->GetParticlePositions().back().y, 2.f) << "the free end falls";
+    post->GetTransform().SetPosition({3, 3, 0});
+    engine.Frames(30);
+    EXPECT_EQ(rope->GetParticlePositions().back(), glm::vec3(3, 3, 0));
+}
+
 TEST_F(RopeTest, RopeAndSolverFieldsComeFromASceneFile) {
     auto roots = runtime::SceneLoader::LoadSceneText(R"({"objects": [
       {"id": "anchor", "name": "Anchor", "position": [0, 4, 0]},
       {"id": "post", "name": "Post", "position": [4, 4, 0]},
       {"id": "solver", "name": "Solver", "components": [{"type": "RopeSolver", "substeps": 6, "iterations": 2}],
        "children": [{"name": "Rope", "components": [{"type": "Rope", "start": "anchor", "end": "post",
-          "particleCount": 12, "radius": 0.08, "length": 5, "collisionMask": 1024}]}]}]})", "ropes");
+          "particleCount": 12, "radius": 0.08, "length": 5, "collisionMask": 1024}]},
+         {"name": "Huge", "components": [{"type": "Rope", "particleCount": 100000000}]}]}]})", "ropes");
     engine.Load(roots);
     auto* loadedSolver = roots[2]->GetComponent<RopeSolver>();
     auto* rope = roots[2]->FindChild("Rope")->GetComponent<Rope>();
@@ -199,8 +215,9 @@ TEST_F(RopeTest, RopeAndSolverFieldsComeFromASceneFile) {
     EXPECT_FLOAT_EQ(rope->GetRestLength(), 5.f);
     EXPECT_EQ(rope->GetCollisionMask(), 1024);
     EXPECT_EQ(rope->GetParticlePositions().back(), glm::vec3(4, 4, 0));
+    EXPECT_EQ(roots[2]->FindChild("Huge")->GetComponent<Rope>()->GetParticleCount(), Rope::kMaxParticles);
     engine.Frames(10);
-    EXPECT_EQ(loadedSolver->GetRopes(), (std::vector<Rope*>{rope}));
+    EXPECT_EQ(loadedSolver->GetRopes().front(), rope);
     EXPECT_LT(rope->GetParticlePositions()[6].y, 4.f) << "it sags";
 }
 
