@@ -130,7 +130,8 @@ TEST_F(GameManagerTest, StartThenFailOnAFreshSaveReportsBothRecords) {
     EXPECT_FALSE(failed.isRandom);
     ASSERT_TRUE(failed.time.has_value());
     EXPECT_NEAR(std::stof(*failed.time), 0.5f, 1e-3f);
-    const apps::EventValue* result = failed.ToDictionary()->Find("result");
+    auto dictionary = failed.ToDictionary();
+    const apps::EventValue* result = dictionary->Find("result");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(std::get<std::string>(*result), "lose");
 
