@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "runtime/physics/Physics.h"
 #include "tests/runtime/physics/PhysicsFixture.h"
 
@@ -111,6 +113,27 @@ TEST_F(RaycastTest, SeesObjectsMovedBetweenStepsAndTheRightColliderOfABody) {
     post->GetTransform().SetPosition({0, 0, 2});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.GetGameObject(), post.get());
+}
+
+TEST_F(RaycastTest, OverlapSphereHonoursDistanceLayersAndTriggers) {
+    auto nearBox = Object("NearBox", {1.4f, 0, 0});
+    Box(*nearBox, {1, 1, 1});  // its face is 0.9 from the centre
+    auto farBox = Object("FarBox", {3, 0, 0});
+    Box(*farBox, {1, 1, 1});
+    auto zone = Object("Zone", {0, 0, 1}, 10);
+    Box(*zone, {1, 1, 1}, true);
+    Load();
+    auto names = [](const std::vector<runtime::Collider*>& found) {
+        std::vector<std::string> out;
+        for (auto* c : found) out.push_back(c->GetGameObject().GetName());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f)), (std::vector<std::string>{"NearBox", "Zone"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.8f)), (std::vector<std::string>{"Zone"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f, ~(1 << 10))), (std::vector<std::string>{"NearBox"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.f, Physics::AllLayers, runtime::QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"NearBox"}));
 }
 
 }  // namespace
