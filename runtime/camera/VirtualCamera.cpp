@@ -18,6 +18,7 @@ void VirtualCamera::VisitFields(FieldVisitor& v) {
     v.Visit("lookAt", _lookAt);
     v.Visit("followOffset", _followOffset);
     v.Visit("lookAtOffset", _lookAtOffset);
+    v.Visit("offsetInTargetSpace", _offsetInTargetSpace);
     v.Visit("damping", _damping);
     v.Visit("fieldOfView", _fieldOfView);
 }
@@ -53,7 +54,13 @@ CameraState VirtualCamera::UpdateState(float deltaTime) {
     Transform& own = GetTransform();
     float t = (m_NeedsSnap || _damping <= 0.f) ? 1.f : 1.f - std::exp(-4.f * deltaTime / _damping);
     if (GameObject* follow = _follow.Get()) {
-        glm::vec3 target = follow->GetTransform().GetPosition() + _followOffset;
+        glm::vec3 offset = _followOffset;
+        if (_offsetInTargetSpace) {
+            glm::vec3 heading = follow->GetTransform().Forward();
+            heading.y = 0.f;
+            if (glm::length(heading) > 1e-5f) offset = LookRotation(glm::normalize(heading)) * offset;
+        }
+        glm::vec3 target = follow->GetTransform().GetPosition() + offset;
         own.SetPosition(glm::mix(own.GetPosition(), target, t));
     }
     if (GameObject* lookAt = _lookAt.Get()) {

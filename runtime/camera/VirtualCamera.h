@@ -35,6 +35,8 @@ public:
     float FieldOfView() const { return _fieldOfView; }
     void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
+    // True: the follow offset turns with the target's heading (yaw); false: it is in world axes.
+    void SetOffsetInTargetSpace(bool targetSpace) { _offsetInTargetSpace = targetSpace; }
     // Seconds the camera takes to catch up with its targets (0: at once).
     void SetDamping(float seconds) { _damping = seconds; }
     // Increases with every activation; the highest live one is shown.
@@ -50,6 +52,7 @@ private:
     Ref<GameObject> _lookAt;
     glm::vec3 _followOffset{0.f, 5.f, -10.f};
     glm::vec3 _lookAtOffset{0.f};
+    bool _offsetInTargetSpace = false;
     float _damping = 0.f;
     float _fieldOfView = 60.f;
     uint64_t m_Stamp = 0;

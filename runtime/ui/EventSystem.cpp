@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
@@ -166,13 +167,39 @@ std::optional<glm::vec2> EventSystem::ColliderScreenPoint(const std::string& nam
     if (!camera || !object) return std::nullopt;
     Collider* collider = object->GetComponent<Collider>();
     if (!collider || !collider->IsActiveAndEnabled()) return std::nullopt;
-    glm::vec3 centre(0.f);
-    if (auto* box = dynamic_cast<BoxCollider*>(collider)) centre = box->GetCenter();
-    else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) centre = sphere->GetCenter();
-    else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) centre = capsule->GetCenter();
-    glm::vec3 screen = camera->WorldToScreenPoint(object->GetTransform().TransformPoint(centre));
-    if (screen.z <= 0.f) return std::nullopt;
-    return glm::vec2(screen.x, screen.y);
+    glm::vec3 centre(0.f), half(0.4f);
+    if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
+        centre = box->GetCenter();
+        half = box->GetSize() * 0.4f;
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(collider)) {
+        centre = sphere->GetCenter();
+        half = glm::vec3(sphere->GetRadius() * 0.6f);
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
+        centre = capsule->GetCenter();
+        half = glm::vec3(capsule->GetRadius() * 0.6f);
+    }
+    // The centre first, then points towards the faces and corners, so that a collider partly
+    // hidden behind another is still tapped where it shows.
+    std::vector<glm::vec3> probes = {centre};
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.f, 1.f}) {
+            glm::vec3 offset(0.f);
+            offset[axis] = sign * half[axis];
+            probes.push_back(centre + offset);
+        }
+    for (int c = 0; c < 8; ++c)
+        probes.push_back(centre + half * glm::vec3(c & 1 ? 1.f : -1.f, c & 2 ? 1.f : -1.f, c & 4 ? 1.f : -1.f));
+    std::optional<glm::vec2> fallback;
+    for (const glm::vec3& local : probes) {
+        glm::vec3 screen = camera->WorldToScreenPoint(object->GetTransform().TransformPoint(local));
+        if (screen.z <= 0.f || screen.x < 0.f || screen.y < 0.f || screen.x >= float(Screen::Width()) ||
+            screen.y >= float(Screen::Height()))
+            continue;
+        glm::vec2 point(screen.x, screen.y);
+        if (!fallback) fallback = point;
+        if (!m_WorldRaycast || m_WorldRaycast(camera->ScreenPointToRay(screen)) == object) return point;
+    }
+    return fallback;
 }
 
 }  // namespace runtime

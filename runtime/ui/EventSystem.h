@@ -51,8 +51,9 @@ public:
     void BuildDrawList(DrawList2D& list);
     // The screen centre of the first active button of an object of that name, or nothing.
     std::optional<glm::vec2> ButtonScreenPoint(const std::string& name);
-    // The screen point of the collider centre of the first active object of that name, or nothing
-    // when it has no enabled collider or lies behind the main camera.
+    // A screen point where the main camera sees the collider of the first active object of that
+    // name (its centre unless another collider hides it there), or nothing when the object has no
+    // enabled collider or is off screen.
     std::optional<glm::vec2> ColliderScreenPoint(const std::string& name);
     // Taps delivered to scene objects so far.
     int WorldTaps() const { return m_WorldTaps; }

@@ -101,4 +101,13 @@ TEST_F(VirtualCameras, FollowKeepsTheOffsetWithDamping) {
     EXPECT_NEAR(CameraPosition().z, 14.f, 1e-2f);
 }
 
+TEST_F(VirtualCameras, TargetSpaceOffsetsTurnWithTheTargetsHeading) {
+    a->SetFollow(&target->GetTransform());
+    a->SetFollowOffset({0.f, 3.f, -6.f});
+    a->SetOffsetInTargetSpace(true);
+    target->GetTransform().SetEulerAngles({0.f, 90.f, 0.f});  // facing +X: behind it is -X
+    engine.Frames(1);
+    EXPECT_NEAR(glm::length(CameraPosition() - glm::vec3(-6.f, 3.f, 10.f)), 0.f, 1e-4f);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "runtime/input/Input.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/physics/BoxCollider.h"
@@ -126,6 +128,20 @@ TEST_F(PointerRouting, ScriptedTapsResolveButtonsAndCollidersByName) {
     EXPECT_FALSE(events->ButtonScreenPoint("Crate"));
     camera->GetTransform().SetPosition({0.f, 0.f, 10.f});  // the crate is now behind the camera
     EXPECT_FALSE(events->ColliderScreenPoint("Crate"));
+}
+
+TEST_F(PointerRouting, ScriptedTapsFindTheVisiblePartOfAPartlyHiddenCollider) {
+    auto shield = GameObject::Create("Shield");
+    shield->AddComponent<BoxCollider>();
+    shield->GetTransform().SetPosition({0.f, 0.f, -3.f});  // hides the crate's centre
+    auto* shieldTaps = shield->AddComponent<TapCounter>().get();
+    engine.Get().Scenes().ActiveScene()->AddRoot(shield);
+    engine.Frames(2);
+    glm::vec2 at = *events->ColliderScreenPoint("Crate");
+    EXPECT_GT(glm::length(at - glm::vec2(540.f, 960.f)), 1.f);
+    Tap(at, at);
+    EXPECT_EQ(box->taps, 1);
+    EXPECT_EQ(shieldTaps->taps, 0);
 }
 
 TEST_F(PointerRouting, FileBindingsCallRegisteredMethodsByName) {
