@@ -134,6 +134,13 @@ void Platform::PollEvents() {
 void Platform::EndFrame() {
     if (m_Capture) m_Pixels = m_Renderer->ReadPixels(m_PixelsWidth, m_PixelsHeight);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
+    m_LastPresent = SDL_GetPerformanceCounter();
+    if (m_Frames++ == 0) m_FirstPresent = m_LastPresent;
+}
+
+double Platform::MeanFrameSeconds() const {
+    if (m_Frames < 2) return 0.0;
+    return double(m_LastPresent - m_FirstPresent) / double(SDL_GetPerformanceFrequency()) / double(m_Frames - 1);
 }
 
 bool Platform::WriteScreenshot(const std::string& path) const {

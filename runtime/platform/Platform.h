@@ -38,6 +38,10 @@ public:
     const std::shared_ptr<Renderer>& RendererPtr() const { return m_Renderer; }
     // Seconds since the previous call (the engine's frame clock).
     double FrameSeconds();
+    // Frames presented so far.
+    long PresentedFrames() const { return m_Frames; }
+    // Mean real seconds per frame since the first frame was presented.
+    double MeanFrameSeconds() const;
 
 private:
     Platform() = default;
@@ -54,6 +58,9 @@ private:
     int64_t m_TouchFinger = -1;
     bool m_Paused = false;
     uint64_t m_LastCounter = 0;
+    uint64_t m_FirstPresent = 0;
+    uint64_t m_LastPresent = 0;
+    long m_Frames = 0;
 };
 
 }  // namespace runtime

@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "runtime/app/Engine.h"
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/camera/CameraLibrary.h"
+#include "runtime/log/Log.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/render/RenderLibrary.h"
 #include "runtime/render/Renderer.h"
@@ -63,8 +66,15 @@ bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std:
 }
 
 bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error) {
-    if (options.screenshot.empty()) return true;
     Platform* platform = engine.GetSubsystem<Platform>();
+    if (platform && platform->PresentedFrames() > 1) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Video: %ld frames, %.2f ms a frame on average, %d draw calls in the last frame",
+                      platform->PresentedFrames(), platform->MeanFrameSeconds() * 1000.0,
+                      platform->GetRenderer().DrawCalls());
+        Log::Info(line);
+    }
+    if (options.screenshot.empty()) return true;
     if (!platform || !platform->WriteScreenshot(options.screenshot)) {
         error = "cannot write the screenshot '" + options.screenshot + "'";
         return false;
