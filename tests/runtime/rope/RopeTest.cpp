@@ -118,6 +118,29 @@ TEST_F(RopeTest, RopeSwungThroughACapsuleReportsAContactThatMapsBackToIt) {
     EXPECT_EQ(events - eventsBefore, steps) << "one collision event per physics step";
 }
 
+TEST_F(RopeTest, RopeDraggedAtSixtyUnitsPerSecondDoesNotTunnelThroughACapsule) {
+    auto anchorObject = Object("Anchor", {0, 2, 0});
+    auto* anchor = Anchor(*anchorObject);
+    Rope* rope = MakeRope(*anchorObject, nullptr, 20, 2.5f);
+    auto enemy = Object("Enemy", {3, 2, 0}, 10);
+    auto capsule = enemy->AddComponent<runtime::CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(6.f);
+    engine.Load(roots);
+    engine.Frames(60);
+    // The anchor flies through the capsule (kinematic bodies pass each other); the rope may not.
+    float deepest = -1.f;
+    MoveAnchor(*anchor, 10.f, 60.f, [&] {
+        const auto& p = rope->GetParticlePositions();
+        for (size_t i = 1; i < p.size(); ++i) {
+            glm::vec2 offset(p[i].x - 3.f, p[i].z);
+            deepest = std::max(deepest, 0.3f - glm::length(offset));
+        }
+    });
+    EXPECT_LT(deepest, 0.f) << "no particle centre inside the capsule";
+    EXPECT_LT(rope->GetParticlePositions().back().x, 3.f) << "the rope is caught on the near side";
+}
+
 TEST_F(RopeTest, AnchorMovedTenUnitsAtSixtyUnitsPerSecondStaysContinuousWithBoundedEnergy) {
     auto anchorObject = Object("Anchor", {0, 3, 0});
     auto* anchor = Anchor(*anchorObject);
