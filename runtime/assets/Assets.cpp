@@ -83,11 +83,11 @@ std::shared_ptr<Asset> LoadFresh(const std::string& path) {
         JsonReader reader(document, session, where, {"type"});
         reader.ReadInto(*asset);
         session.ResolvePending();
+        asset->OnLoaded();
     } catch (...) {
         cache.loaded.erase(path);
         throw;
     }
-    asset->OnLoaded();
     return asset;
 }
 }  // namespace

@@ -58,7 +58,7 @@ void SceneManager::UnsubscribeSceneLoaded(int token) { m_LoadedSubscribers.erase
 
 void SceneManager::UnloadActive() {
     if (!m_Active) return;
-    for (auto& subsystem : m_Engine.Subsystems()) subsystem->SceneUnloading(*m_Active);
+    for (auto& subsystem : std::vector(m_Engine.Subsystems())) subsystem->SceneUnloading(*m_Active);
     auto roots = m_Active->GetRootObjects();
     for (auto& root : roots) Object::DestroyImmediate(root.get());
     m_Active->m_Loaded = false;
@@ -98,7 +98,7 @@ Scene& SceneManager::LoadObjects(const std::string& name, std::vector<std::share
     for (auto& root : roots) root->CollectComponents(batch, true);
     m_Engine.RefreshBatch(std::move(batch));
     ++m_LoadCount;
-    for (auto& subsystem : m_Engine.Subsystems()) subsystem->SceneLoaded(*m_Active);
+    for (auto& subsystem : std::vector(m_Engine.Subsystems())) subsystem->SceneLoaded(*m_Active);
     auto subscribers = m_LoadedSubscribers;
     for (auto& [token, subscriber] : subscribers) subscriber(*m_Active);
     Application::RunStartupHooks();
