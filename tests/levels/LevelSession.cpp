@@ -5,6 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "apps/ads/ADSManager.h"
+#include "apps/analytics/TenjinManager.h"
+#include "apps/clients/ServiceClients.h"
+#include "apps/events/EventsLogger.h"
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "engine/di/DIContainer.h"
@@ -25,6 +29,7 @@
 namespace levels_test {
 
 LevelSession::LevelSession(const std::filesystem::path& dataDir, int level) {
+    runtime::Log::SetEchoToStderr(false);
     if (const char* assets = std::getenv("ROPEGUARD_ASSETS")) runtime::FileSystem::SetAssetsRoot(assets);
     runtime::Application::SetPersistentDataPath(dataDir.string());
     // Assets keep their saved fields' cached values; every session reads its own data folder.
@@ -41,7 +46,12 @@ LevelSession::LevelSession(const std::filesystem::path& dataDir, int level) {
         std::string error;
         if (!TestLevelOption::Apply(level, error)) throw std::runtime_error(error);
     }
+    // The integration layer lives for the process; each session is a fresh application.
+    apps::EventsLogger::Reset();
+    apps::ADSManager::Reset();
     apps::AppsIntegration::Reset();
+    apps::TenjinManager::Reset();
+    apps::clients::ServiceClients::Reset();
     apps::AppsIntegration::InstallStartupHook();
     runtime::Input::Reset();
     m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
@@ -67,7 +77,7 @@ void LevelSession::UseScript(const std::string& text, const std::string& label) 
 
 void LevelSession::Begin() {
     m_Engine->Scenes().LoadScene("Loading");
-    m_Engine->RunFrame();
+    for (int frame = 0; frame < 10 && m_Engine->Scenes().ActiveSceneName() != "Main"; ++frame) m_Engine->RunFrame();
     m_Start = runtime::Time::GetTimeAsDouble();
 }
 

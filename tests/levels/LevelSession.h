@@ -22,7 +22,7 @@ public:
 
     // Plays a script (the text of a .win file).
     void UseScript(const std::string& text, const std::string& label);
-    // Loads "Loading" and runs one frame.
+    // Loads "Loading" and runs frames until it has forwarded to "Main".
     void Begin();
     // Runs frames.
     void Frames(int count);
