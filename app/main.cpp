@@ -11,6 +11,7 @@
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "game/GameLibrary.h"
+#include "game/checker/LevelsCheck.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
@@ -38,6 +39,7 @@ struct Options {
     bool seedSet = false;
     int level = -1;
     bool analyticsDump = false;
+    bool checkLevels = false;
 };
 
 int Fail(const std::string& message) {
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
     cli.add_option("--window", options.window, "Window size WxH");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
+    cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
     runtime::RegisterCoreLibrary();
     apps::RegisterAppsLibrary();
     RegisterGameLibrary();
+    if (options.checkLevels) return Main::Checker::LevelsCheck::Run(std::cout);
     if (options.level >= 0) {
         std::string levelError;
         if (!TestLevelOption::Apply(options.level, levelError)) return Fail(levelError);

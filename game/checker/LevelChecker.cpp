@@ -1,0 +1,202 @@
+#include "game/checker/LevelChecker.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <memory>
+
+#include "game/checker/FieldReader.h"
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/EndPoint.h"
+#include "game/gameplay/FInishLine.h"
+#include "game/gameplay/GlidePathService.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/main/Enemy.h"
+#include "runtime/app/Engine.h"
+#include "runtime/nav/NavMeshData.h"
+#include "runtime/nav/NavigationSystem.h"
+#include "runtime/physics/BoxCollider.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/Physics.h"
+#include "runtime/rope/Rope.h"
+#include "runtime/scene/GameObject.h"
+
+namespace Main::Checker {
+namespace {
+
+// Height of the runner's body centre and its half width, for the corridor it sweeps.
+constexpr float kBodyHeight = 0.95f;
+constexpr float kBodyRadius = 0.45f;
+constexpr float kSampleStep = 0.1f;
+
+// A way-point polyline walked by distance.
+class PathLine {
+public:
+    explicit PathLine(std::vector<glm::vec3> points) : m_Points(std::move(points)) {
+        for (size_t i = 1; i < m_Points.size(); ++i) m_Length += glm::distance(m_Points[i - 1], m_Points[i]);
+    }
+
+    float Length() const { return m_Length; }
+
+    glm::vec3 At(float distance) const {
+        for (size_t i = 1; i < m_Points.size(); ++i) {
+            float segment = glm::distance(m_Points[i - 1], m_Points[i]);
+            if (distance <= segment && segment > 0.f) return m_Points[i - 1] + (m_Points[i] - m_Points[i - 1]) * (distance / segment);
+            distance -= segment;
+        }
+        return m_Points.back();
+    }
+
+    // Points every step from one distance to another.
+    std::vector<glm::vec3> Samples(float from, float to, float step) const {
+        std::vector<glm::vec3> out;
+        for (float s = from; s < to; s += step) out.push_back(At(s));
+        out.push_back(At(to));
+        return out;
+    }
+
+private:
+    std::vector<glm::vec3> m_Points;
+    float m_Length = 0.f;
+};
+
+float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+bool InsideBox(const runtime::BoxCollider& box, const glm::vec3& world) {
+    glm::vec3 local = box.GetTransform().InverseTransformPoint(world) - box.GetCenter();
+    glm::vec3 half = box.GetSize() * 0.5f;
+    return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z;
+}
+
+void CheckFinishLine(const PathLine& path, std::vector<std::string>& problems) {
+    std::vector<FInishLine*> lines = runtime::FindObjectsOfType<FInishLine>();
+    if (lines.empty()) {
+        problems.push_back("no finish line");
+        return;
+    }
+    runtime::BoxCollider* box = lines.front()->GetGameObject().GetComponent<runtime::BoxCollider>();
+    if (box == nullptr) {
+        problems.push_back("the finish line has no box trigger");
+        return;
+    }
+    for (float s = 0.f; s <= path.Length(); s += kSampleStep) {
+        if (!InsideBox(*box, path.At(s) + glm::vec3(0.f, kBodyHeight, 0.f))) continue;
+        if (s < LevelChecker::kStartClearance)
+            problems.push_back("the runner starts on the finish line");
+        else if (s > path.Length() - LevelChecker::kRunOut)
+            problems.push_back("the finish line is at the end of the path, not before it");
+        return;
+    }
+    problems.push_back("the finish line is not on the path");
+}
+
+void CheckEnemies(const PathLine& path, std::vector<std::string>& problems) {
+    std::vector<main::Enemy*> enemies = runtime::FindObjectsOfType<main::Enemy>();
+    if (enemies.empty()) return;
+    runtime::NavigationSystem* navigation = runtime::NavigationSystem::Current();
+    std::shared_ptr<runtime::NavMeshData> mesh = navigation ? navigation->ActiveMesh() : nullptr;
+    if (!mesh) {
+        problems.push_back("enemies but no navigation mesh");
+        return;
+    }
+    std::vector<glm::vec3> targets;
+    for (const glm::vec3& point : path.Samples(0.f, path.Length(), 1.f)) {
+        glm::vec3 onMesh;
+        if (mesh->SamplePosition(point, glm::vec3(0.5f, 1.5f, 0.5f), onMesh)) targets.push_back(onMesh);
+    }
+    if (targets.empty()) {
+        problems.push_back("the runner's path is off the navigation mesh");
+        return;
+    }
+    for (main::Enemy* enemy : enemies) {
+        const std::string& name = enemy->GetGameObject().GetName();
+        glm::vec3 position = enemy->GetTransform().GetPosition();
+        glm::vec3 start;
+        if (!mesh->SamplePosition(position, glm::vec3(0.6f, 1.5f, 0.6f), start)) {
+            problems.push_back("enemy " + name + " is off the navigation mesh");
+            continue;
+        }
+        std::vector<glm::vec3> nearest = targets;
+        std::sort(nearest.begin(), nearest.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+            return HorizontalDistance(a, start) < HorizontalDistance(b, start);
+        });
+        nearest.resize(std::min<size_t>(nearest.size(), 6));
+        bool reached = false;
+        for (const glm::vec3& target : nearest) {
+            std::vector<glm::vec3> corners;
+            // A blocked target still gives a path, to the closest point that can be reached.
+            if (mesh->FindPath(start, target, corners) && !corners.empty() &&
+                HorizontalDistance(corners.back(), target) < 0.75f) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached) problems.push_back("enemy " + name + " cannot reach the runner's path");
+    }
+}
+
+bool BelongsToRunner(const runtime::GameObject& object) { return object.GetComponentInParent<Player>() != nullptr; }
+
+void CheckStart(const PathLine& path, std::vector<std::string>& problems) {
+    std::vector<glm::vec3> start = path.Samples(0.f, std::min(LevelChecker::kStartClearance, path.Length()), kSampleStep);
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const glm::vec3& point : start)
+        for (runtime::Collider* collider :
+             runtime::Physics::OverlapSphere(point + glm::vec3(0.f, kBodyHeight, 0.f), kBodyRadius)) {
+            const runtime::GameObject& object = collider->GetGameObject();
+            if (BelongsToRunner(object) || object.GetComponentInParent<FInishLine>() != nullptr) continue;
+            add(object.GetName());
+        }
+    for (runtime::Rope* rope : runtime::FindObjectsOfType<runtime::Rope>()) {
+        float reach = kBodyRadius + rope->GetParticleRadius();
+        for (const glm::vec3& particle : rope->GetParticlePositions()) {
+            bool touches = std::any_of(start.begin(), start.end(), [&](const glm::vec3& point) {
+                return HorizontalDistance(point, particle) < reach && particle.y - point.y < 2.f * kBodyHeight + reach;
+            });
+            if (touches) {
+                add(rope->GetGameObject().GetName());
+                break;
+            }
+        }
+    }
+    for (const std::string& name : names) problems.push_back(name + " overlaps the path at the runner's start");
+}
+
+}  // namespace
+
+std::vector<std::string> LevelChecker::Check() {
+    std::vector<std::string> problems;
+    Player* runner = runtime::FindObjectOfType<Player>();
+    if (runner == nullptr) {
+        problems.push_back("no runner");
+        return problems;
+    }
+    std::optional<float> speed = FieldReader::ReadFloat(*runner, "_speed");
+    if (!speed || !(*speed > 0.f)) problems.push_back("the runner's speed is not positive");
+    GlidePathService* service = runner->pathService();
+    if (service == nullptr || service->wayPoints().size() < 2) {
+        // A runner refused for its speed never builds its path; that is one problem, not two.
+        if (problems.empty()) problems.push_back("no path (the runner needs two or more way-points)");
+    } else {
+        PathLine path(service->wayPoints());
+        if (!(path.Length() > 0.f)) {
+            problems.push_back("the path has no length");
+        } else {
+            CheckFinishLine(path, problems);
+            CheckEnemies(path, problems);
+            CheckStart(path, problems);
+        }
+    }
+    std::vector<RopeObstacle*> ropes = runtime::FindObjectsOfType<RopeObstacle>();
+    if (ropes.size() == 1)
+        problems.push_back("rope obstacle " + ropes.front()->GetGameObject().GetName() +
+                           " has no other rope obstacle to be sent to");
+    if (!runtime::FindObjectsOfType<ControllBox>().empty() && runtime::FindObjectsOfType<EndPoint>().empty())
+        problems.push_back("boxes but no end point");
+    return problems;
+}
+
+}  // namespace Main::Checker

@@ -1,0 +1,127 @@
+#include "game/checker/LevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace gameplay_test {
+namespace {
+
+// The fixture's file texts, outside the fixture.
+struct Texts : GameplayTest {
+    using GameplayTest::Ground;
+    using GameplayTest::RunnerText;
+};
+
+std::string Object(const std::string& id, const std::string& templ, const std::string& position) {
+    return R"({"template": "templates/gameplay/)" + templ + R"(.json", "id": ")" + id + R"(", "name": ")" + id +
+           R"(", "position": )" + position + "}";
+}
+
+std::string Rope(const std::string& id, const std::string& from, const std::string& to) {
+    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "components": [{"type": "Rope", "start": ")" + from +
+           R"(", "end": ")" + to + R"(", "particleCount": 16, "radius": 0.07, "particleMass": 0.1}]})";
+}
+
+std::string Enemies(const std::string& position) {
+    return R"({"id": "group", "name": "Group", "position": )" + position + R"(, "components": [{"type": "EnemyActivator"}],
+        "children": [)" + Object("Enemy0", "Enemy", "[0, 0, 0]") + "]}";
+}
+
+std::string Solver() {
+    return R"({"id": "solver", "name": "Solver", "components": [{"type": "RopeSolver"}, {"type": "SolverProvider"},
+                                                                 {"type": "RopeCollisionDetection"}]})";
+}
+
+struct Fixture {
+    const char* name;
+    std::vector<std::string> objects;
+    // The problem expected first; empty for a sound level.
+    std::string problem;
+};
+
+std::string Runner(float speed = 2.5f, std::vector<std::string> points = {"[0, 0, -4]", "[0, 0, 18]"}) {
+    return Texts::RunnerText("[0, 0, -4]", points, speed);
+}
+
+// A level as the checker wants it: enemies near the path, two rope anchors with a rope off the
+// path, a box with its end point.
+std::vector<std::string> Sound() {
+    return {Texts::Ground(),     Runner(),
+            Object("Finish", "FinishLine", "[0, 0, 14]"),
+            Solver(),
+            Object("Post", "Post", "[5, 0.9, 4]"),
+            Object("RopeA", "RopeObstacle", "[-4, 0.9, 8]"),
+            Object("RopeB", "RopeObstacle", "[5, 0.9, 12]"),
+            Rope("Rope1", "Post", "RopeA"),
+            Object("BoxA", "ControllBox", "[-5, 0.5, 2]"),
+            Object("EndA", "EndPoint", "[-6, 0.5, 10]"),
+            Enemies("[8, 0, 10]")};
+}
+
+std::vector<std::string> Without(std::vector<std::string> objects, const std::string& id) {
+    std::erase_if(objects, [&](const std::string& text) { return text.find("\"id\": \"" + id + "\"") != std::string::npos; });
+    return objects;
+}
+
+std::vector<std::string> With(std::vector<std::string> objects, std::vector<std::string> more) {
+    objects.insert(objects.end(), more.begin(), more.end());
+    return objects;
+}
+
+std::vector<std::string> Replace(std::vector<std::string> objects, size_t index, std::string text) {
+    objects[index] = std::move(text);
+    return objects;
+}
+
+class LevelCheckerTest : public GameplayTest, public ::testing::WithParamInterface<Fixture> {};
+
+TEST_P(LevelCheckerTest, FindsTheProblem) {
+    std::string text;
+    for (const std::string& object : GetParam().objects) text += (text.empty() ? "" : ",\n") + object;
+    Load(text);
+    engine.Frames(3);
+    std::vector<std::string> problems = Main::Checker::LevelChecker::Check();
+    if (GetParam().problem.empty()) {
+        EXPECT_TRUE(problems.empty()) << problems.front();
+    } else {
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.front().find(GetParam().problem), std::string::npos) << problems.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelCheckerTest,
+    ::testing::Values(
+        Fixture{"Sound", Sound(), ""},
+        Fixture{"NoRunner", Without(Sound(), "runner"), "no runner"},
+        Fixture{"OneWayPoint", Replace(Sound(), 1, Runner(2.5f, {"[0, 0, -4]"})), "no path"},
+        Fixture{"ZeroSpeed", Replace(Sound(), 1, Runner(0.f)), "speed is not positive"},
+        Fixture{"NoFinishLine", Without(Sound(), "Finish"), "no finish line"},
+        Fixture{"FinishBesideThePath", Replace(Sound(), 2, Object("Finish", "FinishLine", "[12, 0, 10]")),
+                "the finish line is not on the path"},
+        Fixture{"FinishAtTheEnd", Replace(Sound(), 2, Object("Finish", "FinishLine", "[0, 0, 18]")),
+                "at the end of the path"},
+        Fixture{"FinishAtTheStart", Replace(Sound(), 2, Object("Finish", "FinishLine", "[0, 0, -3.5]")),
+                "starts on the finish line"},
+        Fixture{"EnemyOffTheMesh", Replace(Sound(), 10, Enemies("[45, 0, 10]")), "is off the navigation mesh"},
+        Fixture{"EnemyOnAnIsland",
+                With(Replace(Sound(), 10, Enemies("[45, 0, 10]")),
+                     {R"({"id": "island", "name": "Island", "position": [45, -0.5, 10],
+                          "components": [{"type": "BoxCollider", "size": [8, 1, 8]}]})"}),
+                "cannot reach the runner's path"},
+        Fixture{"LoneRopeObstacle", Without(Sound(), "RopeB"), "has no other rope obstacle"},
+        Fixture{"BoxWithoutEndPoint", Without(Sound(), "EndA"), "boxes but no end point"},
+        Fixture{"BoxOnTheStart", With(Sound(), {Object("BoxB", "ControllBox", "[0, 0.5, -3]")}),
+                "BoxB overlaps the path at the runner's start"},
+        Fixture{"RopeAcrossTheStart",
+                With(Sound(), {Object("PostL", "Post", "[-3, 0.9, -2.5]"), Object("PostR", "Post", "[3, 0.9, -2.5]"),
+                               Rope("Rope2", "PostL", "PostR")}),
+                "Rope2 overlaps the path at the runner's start"}),
+    [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gameplay_test
