@@ -10,9 +10,13 @@ namespace runtime {
 // Triangle geometry in object space. The renderer uploads it again whenever the version changes.
 class Mesh {
 public:
+    // Vertex positions.
     std::vector<glm::vec3> positions;
+    // Unit normals, one per vertex.
     std::vector<glm::vec3> normals;
+    // Texture coordinates, one per vertex.
     std::vector<glm::vec2> uvs;
+    // Three vertex indices per triangle.
     std::vector<uint32_t> indices;
 
     // Marks the geometry changed so the GPU copy is refreshed.

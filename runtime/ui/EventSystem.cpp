@@ -87,19 +87,22 @@ void EventSystem::DispatchPointer() {
         std::vector<RaycastResult> hits = RaycastAll(position);
         Engine* engine = Engine::Current();
         ImGuiLayer* gui = engine ? engine->GetSubsystem<ImGuiLayer>() : nullptr;
-        // A press on an immediate-mode window (simulated ads, debug tools) is not a world tap either.
+        // Immediate-mode windows (simulated ads, debug tools) lie over everything: a press on one
+        // reaches neither the interface below nor the scene.
         bool onGui = gui && gui->WantsPointer();
         m_PressOnUi = !hits.empty() || onGui;
         if (Button* old = m_Pressed.Get()) old->SetPressed(false);
         m_Pressed.Reset();
-        if (!hits.empty()) {
+        if (onGui) {
+            // Nothing below the window is touched.
+        } else if (!hits.empty()) {
             // The top-most element takes the press; it goes to its nearest button.
             if (Button* button = hits.front().gameObject->GetComponentInParent<Button>();
                 button && button->Interactable() && button->IsActiveAndEnabled()) {
                 button->SetPressed(true);
                 m_Pressed = Ref<Button>::FromRaw(button);
             }
-        } else if (!onGui && m_WorldRaycast) {
+        } else if (m_WorldRaycast) {
             if (Camera* camera = Camera::Main()) {
                 if (GameObject* hit = m_WorldRaycast(camera->ScreenPointToRay({position, 0.f}))) {
                     std::vector<std::shared_ptr<Component>> components = hit->GetAllComponents();

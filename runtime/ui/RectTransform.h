@@ -16,10 +16,15 @@ class RectTransform : public Component {
 public:
     void VisitFields(FieldVisitor& v) override;
 
+    // Lower left anchor as a fraction of the parent rectangle.
     glm::vec2 anchorMin{0.5f};
+    // Upper right anchor as a fraction of the parent rectangle.
     glm::vec2 anchorMax{0.5f};
+    // The element's own reference point as a fraction of its size.
     glm::vec2 pivot{0.5f};
+    // Size added to the span between the anchors, in canvas units.
     glm::vec2 sizeDelta{100.f};
+    // Offset of the pivot from the anchors' reference point, in canvas units.
     glm::vec2 anchoredPosition{0.f};
 
     // The rectangle in canvas units; a canvas root fills the scaled screen.

@@ -194,6 +194,21 @@ TEST_F(OffscreenFrame, ImmediateModeGuiIsDrawnOverTheScene) {
     EXPECT_GT(std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b), 30);
     EXPECT_GT(platform->GetRenderer().DrawCalls(), calls);
     EXPECT_EQ(At({400.f, 60.f}).b, before.b);  // outside the box the sky is untouched
+
+    // The button under a full-screen window is not pressed through it.
+    auto cover = GameObject::Create("Cover");
+    struct FullScreen : Component {
+        void OnGUI() override { GUI::Box(ScreenRect{0.f, 0.f, 540.f, 960.f}, "AD"); }
+    };
+    cover->AddComponent<FullScreen>();
+    engine.Get().Scenes().ActiveScene()->AddRoot(cover);
+    Input::PointerMove({180.f, 860.f});
+    engine.Frames(2);
+    Input::PointerDown({180.f, 860.f});
+    engine.Frames(1);
+    EXPECT_FALSE(button->IsPressed());
+    Input::PointerUp({180.f, 860.f});
+    engine.Frames(1);
 }
 
 TEST_F(OffscreenFrame, PressedButtonIsTintedInTheFrame) {
