@@ -17,6 +17,7 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Texture.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/EventSystem.h"
@@ -209,6 +210,26 @@ TEST_F(OffscreenFrame, ImmediateModeGuiIsDrawnOverTheScene) {
     EXPECT_FALSE(button->IsPressed());
     Input::PointerUp({180.f, 860.f});
     engine.Frames(1);
+}
+
+TEST_F(OffscreenFrame, MaterialsSwapAtRunTimeAndUnlitOnesShowTheirExactColour) {
+    auto* box = engine.Get().FindGameObject("Box")->GetComponent<MeshRenderer>();
+    box->SetMaterial(std::make_shared<Material>(glm::vec4(0.2f, 0.4f, 1.f, 1.f), false));
+    engine.Frames(1);
+    Pixel face = AtWorld({0.f, 0.5f, -0.5f});
+    EXPECT_NEAR(face.r, 51, 2);
+    EXPECT_NEAR(face.g, 102, 2);
+    EXPECT_NEAR(face.b, 255, 2);
+
+    // A texture multiplies the colour: a white material with a yellow 1x1 image draws yellow.
+    auto textured = std::make_shared<Material>(glm::vec4(1.f), false);
+    textured->SetTexture(Texture::Solid(255, 255, 0));
+    box->SetMaterial(textured);
+    engine.Frames(1);
+    face = AtWorld({0.f, 0.5f, -0.5f});
+    EXPECT_GT(face.r, 250);
+    EXPECT_GT(face.g, 250);
+    EXPECT_LT(face.b, 5);
 }
 
 TEST_F(OffscreenFrame, PressedButtonIsTintedInTheFrame) {
