@@ -26,8 +26,9 @@ struct AppState {
 };
 
 AppState& State() {
-    static AppState s_State;
-    return s_State;
+    // Never destroyed: objects with static lifetime unsubscribe from their destructors.
+    static AppState* s_State = new AppState();
+    return *s_State;
 }
 }  // namespace
 

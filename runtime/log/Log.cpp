@@ -17,8 +17,9 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState s_State;
-    return s_State;
+    // Never destroyed: objects with static lifetime unsubscribe from their destructors.
+    static LogState* s_State = new LogState();
+    return *s_State;
 }
 }  // namespace
 
