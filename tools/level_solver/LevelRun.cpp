@@ -1,0 +1,114 @@
+#include "tools/level_solver/LevelRun.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "apps/integration/AppsLibrary.h"
+#include "game/GameLibrary.h"
+#include "game/GameManager.h"
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/EndPoint.h"
+#include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/TestLevelOption.h"
+#include "game/level/Level.h"
+#include "game/level/LevelsContainer.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/CoreLibrary.h"
+#include "runtime/app/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/ScriptedInput.h"
+#include "runtime/log/Log.h"
+#include "runtime/platform/PlatformOptions.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/time/Random.h"
+#include "runtime/time/Time.h"
+
+namespace level_solver {
+namespace {
+
+// A fresh engine on the level, with the shipped settings re-read.
+std::unique_ptr<runtime::Engine> Open(int level, std::string& error) {
+    runtime::Assets::Clear();
+    runtime::Application::ResetStartupHooks();
+    runtime::Input::Reset();
+    if (!TestLevelOption::Apply(level, error)) return nullptr;
+    auto engine = std::make_unique<runtime::Engine>(runtime::EngineConfig{});
+    runtime::PlatformOptions platform;
+    if (!runtime::StartPlatform(*engine, platform, true, error)) return nullptr;
+    return engine;
+}
+
+template <class T>
+std::vector<std::string> Names(runtime::Engine& engine) {
+    std::vector<std::string> names;
+    for (T* component : engine.FindObjectsOfType<T>()) names.push_back(component->GetGameObject().GetName());
+    return names;
+}
+
+}  // namespace
+
+void LevelRun::Prepare(const std::string& dataDir) {
+    runtime::Log::SetEchoToStderr(false);
+    runtime::Application::SetPersistentDataPath(dataDir);
+    runtime::RegisterCoreLibrary();
+    apps::RegisterAppsLibrary();
+    RegisterGameLibrary();
+}
+
+int LevelRun::LevelCount() {
+    auto container = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath);
+    return container && !container->levelsGroup.empty() ? container->levelsGroup.front().totalLevels() : 0;
+}
+
+LevelTargets LevelRun::Inspect(int level) {
+    LevelTargets targets;
+    auto engine = Open(level, targets.error);
+    if (!engine) return targets;
+    engine->Scenes().LoadScene("Loading");
+    for (int i = 0; i < 30 && engine->FindObjectOfType<Main::Level::Level>() == nullptr; ++i) engine->RunFrame();
+    if (engine->FindObjectOfType<Main::Level::Level>() == nullptr) {
+        targets.error = "the level was not created";
+        return targets;
+    }
+    targets.ropes = Names<RopeObstacle>(*engine);
+    targets.boxes = Names<ControllBox>(*engine);
+    targets.endPoints = Names<EndPoint>(*engine);
+    return targets;
+}
+
+Outcome LevelRun::Play(int level, const std::string& script, uint64_t seed, double limit) {
+    Outcome outcome;
+    auto engine = Open(level, outcome.error);
+    if (!engine) {
+        outcome.kind = Outcome::Kind::ScriptFailed;
+        return outcome;
+    }
+    runtime::Random::InitState(seed);
+    runtime::ScriptedInput input(runtime::ScriptedInput::Parse(script, "solver"));
+    input.Attach(*engine);
+    engine->Scenes().LoadScene("Loading");
+    engine->RunFrame();
+    double start = runtime::Time::GetTimeAsDouble();
+    while (true) {
+        engine->RunFrame();
+        outcome.seconds = runtime::Time::GetTimeAsDouble() - start;
+        if (input.Failed()) {
+            outcome.kind = Outcome::Kind::ScriptFailed;
+            outcome.error = input.Error();
+            break;
+        }
+        if (GameManager::isCompleted()) {
+            outcome.kind = Outcome::Kind::Won;
+            break;
+        }
+        if (GameManager::isFailed()) {
+            outcome.kind = Outcome::Kind::Lost;
+            break;
+        }
+        if (outcome.seconds >= limit) break;
+    }
+    return outcome;
+}
+
+}  // namespace level_solver
