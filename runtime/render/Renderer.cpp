@@ -55,7 +55,7 @@ in vec2 vUv;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform sampler2D uShadowMap;
+uniform mediump sampler2DShadow uShadowMap;
 uniform int uLit;
 uniform int uShadowOn;
 uniform vec3 uLightDir;
@@ -67,12 +67,12 @@ float Shadow() {
     if (uShadowOn == 0) return 1.0;
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += (p.z - 0.002 > texture(uShadowMap, p.xy + vec2(x, y) * texel).r) ? 0.0 : 1.0;
-    return mix(1.0 - uShadowStrength, 1.0, lit / 9.0);
+    // Four filtered comparisons half a texel apart: a soft edge over about three texels.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.002;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z));
+    return mix(1.0 - uShadowStrength, 1.0, lit * 0.25);
 }
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
@@ -292,10 +292,12 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadowFramebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
@@ -498,7 +500,9 @@ void Renderer::Render() {
         glUniform1i(r.lit["uTexture"], 0);
         glUniform1i(r.lit["uShadowMap"], 1);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadows ? r.shadowTexture : r.whiteTexture);
+        // The shadow sampler needs a depth texture bound even when nothing casts.
+        r.EnsureShadowMap();
+        glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
         glActiveTexture(GL_TEXTURE0);
         glUniformMatrix4fv(r.lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniformMatrix4fv(r.lit["uLightViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
