@@ -54,6 +54,18 @@ void RectTransform::GetScreenRect(glm::vec2& topLeft, glm::vec2& bottomRight) co
     bottomRight = glm::vec2(rect.max.x * scale, height - rect.min.y * scale);
 }
 
+void RectTransform::SetOffsetMin(glm::vec2 offset) {
+    glm::vec2 change = offset - OffsetMin();
+    sizeDelta -= change;
+    anchoredPosition += change * (glm::vec2(1.f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 offset) {
+    glm::vec2 change = offset - OffsetMax();
+    sizeDelta += change;
+    anchoredPosition += change * pivot;
+}
+
 void RectTransform::SetInsetFromParentTopLeft(glm::vec2 offset, glm::vec2 size) {
     anchorMin = anchorMax = glm::vec2(0.f, 1.f);
     sizeDelta = size;

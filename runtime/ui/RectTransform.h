@@ -27,6 +27,14 @@ public:
     // Offset of the pivot from the anchors' reference point, in canvas units.
     glm::vec2 anchoredPosition{0.f};
 
+    // Lower left corner relative to the lower left anchor.
+    glm::vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    // Upper right corner relative to the upper right anchor.
+    glm::vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.f) - pivot); }
+    // Moves the lower left corner, keeping the upper right one.
+    void SetOffsetMin(glm::vec2 offset);
+    // Moves the upper right corner, keeping the lower left one.
+    void SetOffsetMax(glm::vec2 offset);
     // The rectangle in canvas units; a canvas root fills the scaled screen.
     UiRect GetRect() const;
     // The rectangle in screen pixels: (left, top) and (right, bottom), origin top left.

@@ -72,6 +72,17 @@ TEST(RectTransformTest, AnchorsPivotSizeAndOffsetPlaceTheRect) {
     EXPECT_FLOAT_EQ(topLeft.x, 420.f);
     EXPECT_FLOAT_EQ(topLeft.y, 960.f - 490.f);  // y flips: screen origin is the top left
     EXPECT_FLOAT_EQ(bottomRight.y, 960.f - 440.f);
+    // Offsets move one corner and keep the other.
+    childRect->SetOffsetMin({-300.f, -150.f});
+    UiRect moved = childRect->GetRect();
+    EXPECT_FLOAT_EQ(moved.min.x, 740.f);
+    EXPECT_FLOAT_EQ(moved.min.y, 830.f);
+    EXPECT_FLOAT_EQ(moved.max.x, 1040.f);
+    EXPECT_FLOAT_EQ(moved.max.y, 980.f);
+    childRect->SetOffsetMax({-40.f, 0.f});
+    EXPECT_FLOAT_EQ(childRect->GetRect().max.x, 1000.f);
+    EXPECT_FLOAT_EQ(childRect->GetRect().min.x, 740.f);
+    EXPECT_EQ(childRect->OffsetMin(), glm::vec2(-300.f, -150.f));
     Screen::SetSize(1080, 1920);
 }
 
