@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/camera/IVirtualCamerasManager.h"
 #include "engine/core/IMakeFailed.h"
 #include "engine/di/DIContainer.h"
 #include "engine/exceptions/ArgumentException.h"
@@ -55,6 +56,11 @@ void Player::InitializePath() {
 }
 
 void Player::StartPath() {
+    // The win view shows the runner finishing its run, wherever the level put its path.
+    if (auto cameras = DIContainer::AsSingle<Engine::IVirtualCamerasManager>()) {
+        cameras->SetFollow(&GetTransform(), "Win");
+        cameras->SetLookAt(&GetTransform(), "Win");
+    }
     if (_pathService) _pathService->StartTween();
     if (runtime::Animator* animator = _animator.Get()) animator->SetBool("IsRunning", true);
 }

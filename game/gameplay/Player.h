@@ -35,7 +35,7 @@ public:
 
     // Builds the path service: duration = length of the way-point path / speed.
     void InitializePath();
-    // Starts running: the path tween, then "IsRunning".
+    // Starts running: the win view follows the runner, the path tween starts, then "IsRunning".
     void StartPath();
     // End of the path: stops running and fires "Victory".
     void MakeWin();

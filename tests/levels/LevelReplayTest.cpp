@@ -6,15 +6,17 @@
 #include "engine/di/DIContainer.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "game/level/ILevelsData.h"
+#include "game/level/LevelsContainer.h"
+#include "runtime/assets/Assets.h"
 #include "tests/levels/LevelSession.h"
 #include "tests/support/TestEngine.h"
 
 namespace levels_test {
 namespace {
 
-constexpr int kShippedLevels = 3;
-
 std::string Loaded(int level) { return "Level 'Level" + std::to_string(level) + "' is loaded"; }
+
+std::string WinningScript(int level) { return "tests/levels/level_" + std::to_string(level) + ".win"; }
 
 int Count(const LevelSession& session, const std::string& text) {
     return static_cast<int>(std::count_if(session.Lines().begin(), session.Lines().end(),
@@ -23,44 +25,84 @@ int Count(const LevelSession& session, const std::string& text) {
 
 int SavedPlayerLevel() { return Engine::DI::DIContainer::AsSingle<Main::Level::ILevelsData>()->playerLevel(); }
 
+// The number of levels the game ships: the first group of the main scene's container.
+int ShippedLevels() {
+    testing_support::TempDir data;
+    LevelSession session(data.Path());
+    auto container = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath);
+    return container->levelsGroup.front().totalLevels();
+}
+
+// One headless run of a level in testing mode with a script, until the given game time.
+struct Outcome {
+    bool completed = false;
+    bool failed = false;
+    int playerLevelBefore = 0;
+    int playerLevelAfter = 0;
+    std::string problems;
+};
+
+Outcome Play(int level, const std::string& script, double seconds) {
+    testing_support::TempDir data;
+    LevelSession session(data.Path(), level);
+    session.UseScript(script, "level " + std::to_string(level));
+    session.Begin();
+    Outcome run;
+    run.playerLevelBefore = SavedPlayerLevel();
+    if (!session.Logged(Loaded(level))) run.problems += "the level was not loaded; ";
+    session.RunUntilLevelEnds(seconds);
+    run.completed = session.Logged("ProgressionStatus: Completed");
+    run.failed = session.Logged("ProgressionStatus: Failed");
+    run.playerLevelAfter = SavedPlayerLevel();
+    if (!session.ScriptError().empty()) run.problems += session.ScriptError() + "; ";
+    for (const std::string& error : session.Errors()) run.problems += error + "; ";
+    return run;
+}
+
 TEST(LevelReplayTest, PressingOnlyStartLosesEveryShippedLevel) {
-    for (int level = 0; level < kShippedLevels; ++level) {
-        testing_support::TempDir data;
-        LevelSession session(data.Path(), level);
-        session.UseScript("0.5 tap-ui StartButton\n", "start-only");
-        session.Begin();
-        session.RunUntil(16.0);
-        EXPECT_TRUE(session.Logged(Loaded(level))) << level;
-        EXPECT_TRUE(session.Logged("ProgressionStatus: Failed")) << level;
-        EXPECT_FALSE(session.Logged("ProgressionStatus: Completed")) << level;
-        EXPECT_EQ(SavedPlayerLevel(), 1) << level;
-        EXPECT_EQ(session.ScriptError(), "");
-        EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
+    int total = ShippedLevels();
+    ASSERT_GE(total, 3);
+    for (int level = 0; level < total; ++level) {
+        Outcome run = Play(level, "0.5 tap-ui StartButton\n", 20.0);
+        EXPECT_TRUE(run.failed) << level;
+        EXPECT_FALSE(run.completed) << level;
+        EXPECT_EQ(run.playerLevelAfter, run.playerLevelBefore) << level;
+        EXPECT_EQ(run.problems, "") << level;
     }
 }
 
-TEST(LevelReplayTest, TheWinningScriptsWinTheLevelsInTurnAndEachWinAdvancesTheSavedProgression) {
+TEST(LevelReplayTest, EveryShippedLevelIsWonByItsScriptAndTheWinRaisesTheSavedPlayerLevel) {
+    int total = ShippedLevels();
+    for (int level = 0; level < total; ++level) {
+        std::string script;
+        ASSERT_NO_THROW(script = SourceText(WinningScript(level))) << "no winning script for level " << level;
+        Outcome run = Play(level, script, 20.0);
+        EXPECT_TRUE(run.completed) << level;
+        EXPECT_FALSE(run.failed) << level;
+        EXPECT_EQ(run.playerLevelAfter, run.playerLevelBefore + 1) << level;
+        EXPECT_EQ(run.problems, "") << level;
+    }
+}
+
+TEST(LevelReplayTest, AfterAWinTheNextRunStartsTheNextLevel) {
     testing_support::TempDir data;
-    for (int level = 0; level < kShippedLevels; ++level) {
+    for (int level = 0; level < 2; ++level) {
         // No testing mode: the saved progression picks the level of each run.
         LevelSession session(data.Path());
-        session.UseScript(SourceText("tests/levels/level_" + std::to_string(level) + ".win"), "level.win");
+        session.UseScript(SourceText(WinningScript(level)), "level.win");
         session.Begin();
-        ASSERT_TRUE(session.Logged(Loaded(level))) << level;
+        EXPECT_TRUE(session.Logged(Loaded(level))) << level;
         EXPECT_EQ(SavedPlayerLevel(), level + 1);
         session.RunUntil(14.0);
         EXPECT_TRUE(session.Logged("ProgressionStatus: Completed")) << level;
-        EXPECT_FALSE(session.Logged("ProgressionStatus: Failed")) << level;
         EXPECT_EQ(SavedPlayerLevel(), level + 2) << level;
-        EXPECT_EQ(session.ScriptError(), "");
-        EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
     }
 }
 
 TEST(LevelReplayTest, RetryReplaysTheLostLevelAndNextPlaysTheFollowingOne) {
     testing_support::TempDir data;
     LevelSession session(data.Path());
-    session.UseScript(SourceText("tests/levels/level_0.win") +
+    session.UseScript(SourceText(WinningScript(0)) +
                           "10.0 tap-ui NextButton\n"   // the win panel shows 2 s after the finish line
                           "10.5 tap-ui StartButton\n"  // level 1 without help: lost
                           "18.0 tap-ui RetryButton\n",
@@ -76,12 +118,14 @@ TEST(LevelReplayTest, RetryReplaysTheLostLevelAndNextPlaysTheFollowingOne) {
 }
 
 TEST(LevelReplayTest, TestingModeRefusesALevelOutsideTheGroup) {
+    int total = ShippedLevels();
     testing_support::TempDir data;
     LevelSession session(data.Path());
     std::string error;
-    EXPECT_FALSE(TestLevelOption::Apply(kShippedLevels, error));
-    EXPECT_NE(error.find("has 3 levels"), std::string::npos) << error;
-    EXPECT_TRUE(TestLevelOption::Apply(kShippedLevels - 1, error));
+    EXPECT_FALSE(TestLevelOption::Apply(total, error));
+    EXPECT_NE(error.find("has " + std::to_string(total) + " levels"), std::string::npos) << error;
+    EXPECT_FALSE(TestLevelOption::Apply(-1, error));
+    EXPECT_TRUE(TestLevelOption::Apply(total - 1, error));
 }
 
 }  // namespace

@@ -90,6 +90,17 @@ void LevelSession::RunUntil(double seconds) {
         m_Engine->RunFrame();
 }
 
+void LevelSession::RunUntilLevelEnds(double seconds) {
+    size_t checked = 0;
+    while (runtime::Time::GetTimeAsDouble() - m_Start < seconds && (!m_Script || !m_Script->Failed())) {
+        m_Engine->RunFrame();
+        for (; checked < m_Lines.size(); ++checked)
+            if (m_Lines[checked].find("ProgressionStatus: Failed") != std::string::npos ||
+                m_Lines[checked].find("ProgressionStatus: Completed") != std::string::npos)
+                return;
+    }
+}
+
 bool LevelSession::Logged(const std::string& text) const {
     for (const std::string& line : m_Lines)
         if (line.find(text) != std::string::npos) return true;

@@ -28,6 +28,8 @@ public:
     void Frames(int count);
     // Runs until the given seconds of game time since Begin.
     void RunUntil(double seconds);
+    // Runs until the level's failed or completed record is logged, or at most the given seconds.
+    void RunUntilLevelEnds(double seconds);
 
     runtime::Engine& Get() { return *m_Engine; }
     // Every log line since the session began.
