@@ -11,6 +11,8 @@
 #include "game/GameManager.h"
 #include "game/GameSettings.h"
 #include "game/gameplay/GameplayLibrary.h"
+#include "game/store/StoreScreensLibrary.h"
+#include "game/ui/ScreensLibrary.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterSettings.h"
@@ -96,4 +98,6 @@ void RegisterGameLibrary() {
     registry.Register<main::PlayerControllerMovement>("PlayerControllerMovement");
     registry.Register<main::PlayerPhysicsMovement>("PlayerPhysicsMovement");
     RegisterGameplayLibrary();
+    RegisterScreensLibrary();
+    RegisterStoreScreensLibrary();
 }
