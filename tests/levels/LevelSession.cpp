@@ -110,8 +110,12 @@ bool LevelSession::Logged(const std::string& text) const {
 std::string LevelSession::ScriptError() const { return m_Script ? m_Script->Error() : std::string(); }
 
 std::string SourceText(const std::string& relative) {
-    const char* root = std::getenv("ROPEGUARD_SOURCE");
-    std::ifstream file(std::filesystem::path(root ? root : ".") / relative);
+    std::filesystem::path root = ".";
+    if (const char* source = std::getenv("ROPEGUARD_SOURCE"))
+        root = source;
+    else if (const char* assets = std::getenv("ROPEGUARD_ASSETS"))
+        root = std::filesystem::path(assets).parent_path();  // the source tree holds assets/
+    std::ifstream file(root / relative);
     if (!file) throw std::runtime_error("cannot read " + relative);
     std::stringstream text;
     text << file.rdbuf();
