@@ -134,7 +134,7 @@ void Platform::PollEvents() {
 }
 
 void Platform::EndFrame() {
-    if (m_Capture) m_Pixels = m_Renderer->ReadPixels(m_PixelsWidth, m_PixelsHeight);
+    if (m_Capture) CaptureNow();
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_Window));
     m_LastPresent = SDL_GetPerformanceCounter();
     if (m_Frames++ == 0) m_FirstPresent = m_LastPresent;
@@ -144,6 +144,8 @@ double Platform::MeanFrameSeconds() const {
     if (m_Frames < 2) return 0.0;
     return double(m_LastPresent - m_FirstPresent) / double(SDL_GetPerformanceFrequency()) / double(m_Frames - 1);
 }
+
+void Platform::CaptureNow() { m_Pixels = m_Renderer->ReadPixels(m_PixelsWidth, m_PixelsHeight); }
 
 bool Platform::WriteScreenshot(const std::string& path) const {
     if (m_Pixels.empty()) return false;

@@ -27,6 +27,8 @@ public:
 
     // Keeps a copy of every presented frame so that the last one can be saved.
     void SetCaptureFrames(bool capture) { m_Capture = capture; }
+    // Reads the current back buffer into the captured frame.
+    void CaptureNow();
     // Writes the last presented frame as PNG; false when none was captured or the file fails.
     bool WriteScreenshot(const std::string& path) const;
     // The last captured frame, RGBA8 top row first.

@@ -57,7 +57,6 @@ bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std:
     if (headless) return true;
     std::shared_ptr<Platform> platform = Platform::Create(options, error);
     if (!platform) return false;
-    platform->SetCaptureFrames(!options.screenshot.empty());
     engine.AddSubsystem(platform);
     engine.AddSubsystem(platform->RendererPtr());
     Platform* raw = platform.get();
@@ -75,6 +74,13 @@ bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string&
         Log::Info(line);
     }
     if (options.screenshot.empty()) return true;
+    if (platform) {
+        // The final state is drawn once more (no clock advances, no input edges) and read back
+        // before any swap, rather than reading back every frame of the run.
+        for (auto& subsystem : engine.Subsystems()) subsystem->Render();
+        for (auto& subsystem : engine.Subsystems()) subsystem->RenderGui();
+        platform->CaptureNow();
+    }
     if (!platform || !platform->WriteScreenshot(options.screenshot)) {
         error = "cannot write the screenshot '" + options.screenshot + "'";
         return false;
