@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/Platform.h"
 #include "runtime/platform/PlatformOptions.h"
+#include "runtime/render/Camera.h"
 #include "tests/support/TestEngine.h"
 
 using namespace runtime;
@@ -145,6 +150,35 @@ TEST(PlatformOptionsTest, WindowSizesAreCheckedAndHeadlessRefusesVideoOptions) {
     EXPECT_TRUE(StartPlatform(engine.Get(), options, true, error));
     EXPECT_EQ(engine.Get().GetSubsystem<Platform>(), nullptr);  // headless: no platform at all
     EXPECT_TRUE(FinishPlatform(engine.Get(), options, error));
+}
+
+TEST(PlatformOptionsTest, StartAndFinishWriteTheFinalFrameAsPng) {
+    testing_support::TestEngine engine;
+    PlatformOptions options;
+    options.offscreen = true;
+    options.window = "200x300";
+    auto path = std::filesystem::temp_directory_path() / ("rg-shot-" + std::to_string(::getpid()) + ".png");
+    options.screenshot = path.string();
+    std::string error;
+    if (!StartPlatform(engine.Get(), options, false, error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+    auto cameraObject = GameObject::Create("Camera");
+    cameraObject->AddComponent<Camera>()->SetBackgroundColor({1.f, 0.f, 0.f, 1.f});
+    engine.Load({cameraObject});
+    engine.Frames(3);
+    ASSERT_TRUE(FinishPlatform(engine.Get(), options, error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 300);
+    EXPECT_EQ(png[0], 255);
+    EXPECT_EQ(png[1], 0);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+
+    options.screenshot = "/nonexistent-folder/x.png";
+    EXPECT_FALSE(FinishPlatform(engine.Get(), options, error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
 }
 
 }  // namespace
