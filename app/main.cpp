@@ -16,6 +16,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
+#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     platform.screenshot = options.screenshot;
     std::string platformError;
     if (!runtime::StartPlatform(*engine, platform, options.headless, platformError)) return Fail(platformError);
+    // The immediate-mode pass runs in every mode: simulated ads and debug overlays are drawn and tapped through it.
+    engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     if (script) script->Attach(*engine);
 
     engine->Scenes().LoadScene("Loading");
