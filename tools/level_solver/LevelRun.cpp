@@ -1,5 +1,6 @@
 #include "tools/level_solver/LevelRun.h"
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -9,7 +10,9 @@
 #include "game/gameplay/ControllBox.h"
 #include "game/gameplay/EndPoint.h"
 #include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/Player.h"
 #include "game/gameplay/TestLevelOption.h"
+#include "game/gameplay/main/Enemy.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsContainer.h"
 #include "runtime/app/Application.h"
@@ -46,6 +49,20 @@ std::vector<std::string> Names(runtime::Engine& engine) {
     return names;
 }
 
+void Print(runtime::Engine& engine, double seconds) {
+    std::printf("%6.2f", seconds);
+    if (Player* runner = engine.FindObjectOfType<Player>()) {
+        glm::vec3 at = runner->GetTransform().GetPosition();
+        std::printf(" runner (%.1f, %.1f)", at.x, at.z);
+    }
+    for (main::Enemy* enemy : engine.FindObjectsOfType<main::Enemy>()) {
+        glm::vec3 at = enemy->GetTransform().GetPosition();
+        std::printf(" %s%s(%.1f, %.1f)", enemy->GetGameObject().GetName().c_str(), enemy->isRagdoll() ? "-dead" : "", at.x,
+                    at.z);
+    }
+    std::printf("%s%s\n", GameManager::isCompleted() ? " COMPLETED" : "", GameManager::isFailed() ? " FAILED" : "");
+}
+
 }  // namespace
 
 void LevelRun::Prepare(const std::string& dataDir) {
@@ -78,6 +95,14 @@ LevelTargets LevelRun::Inspect(int level) {
 }
 
 Outcome LevelRun::Play(int level, const std::string& script, uint64_t seed, double limit) {
+    return Run(level, script, seed, limit, false);
+}
+
+Outcome LevelRun::Trace(int level, const std::string& script, uint64_t seed, double limit) {
+    return Run(level, script, seed, limit, true);
+}
+
+Outcome LevelRun::Run(int level, const std::string& script, uint64_t seed, double limit, bool trace) {
     Outcome outcome;
     auto engine = Open(level, outcome.error);
     if (!engine) {
@@ -90,9 +115,11 @@ Outcome LevelRun::Play(int level, const std::string& script, uint64_t seed, doub
     engine->Scenes().LoadScene("Loading");
     engine->RunFrame();
     double start = runtime::Time::GetTimeAsDouble();
+    int frames = 0;
     while (true) {
         engine->RunFrame();
         outcome.seconds = runtime::Time::GetTimeAsDouble() - start;
+        if (trace && ++frames % 30 == 0) Print(*engine, outcome.seconds);
         if (input.Failed()) {
             outcome.kind = Outcome::Kind::ScriptFailed;
             outcome.error = input.Error();
@@ -108,6 +135,7 @@ Outcome LevelRun::Play(int level, const std::string& script, uint64_t seed, doub
         }
         if (outcome.seconds >= limit) break;
     }
+    if (trace) Print(*engine, outcome.seconds);
     return outcome;
 }
 

@@ -32,8 +32,13 @@ public:
     static LevelTargets Inspect(int level);
     // Plays a script from a fixed seed until the level is won or lost or limit game seconds pass.
     static Outcome Play(int level, const std::string& script, uint64_t seed, double limit);
+    // The same, printing the runner's place and the enemies still standing twice a second.
+    static Outcome Trace(int level, const std::string& script, uint64_t seed, double limit);
     // The number of levels in the group.
     static int LevelCount();
+
+private:
+    static Outcome Run(int level, const std::string& script, uint64_t seed, double limit, bool trace);
 };
 
 }  // namespace level_solver
