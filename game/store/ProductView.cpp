@@ -49,9 +49,14 @@ void ProductView::OnDestroy() {
 
 void ProductView::Paint() {
     const SkinLook& look = m_Product->look;
-    const glm::vec4 colours[] = {look.head, look.body, look.arms, look.legs};
-    for (size_t i = 0; i < _swatches.size() && i < 4; ++i)
-        if (auto* swatch = _swatches[i].Get()) swatch->SetColor(colours[i]);
+    auto paint = [](const std::vector<runtime::Ref<runtime::Image>>& images, const glm::vec4& colour) {
+        for (const auto& image : images)
+            if (auto* each = image.Get()) each->SetColor(colour);
+    };
+    paint(_headImages, look.head);
+    paint(_bodyImages, look.body);
+    paint(_armImages, look.arms);
+    paint(_legImages, look.legs);
     if (auto* title = _title.Get()) title->SetText(m_Product->title);
 }
 
@@ -61,7 +66,10 @@ void ProductView::VisitFields(runtime::FieldVisitor& v) {
     v.Visit("_locked", _locked);
     v.Visit("_unselected", _unselected);
     v.Visit("_hover", _hover);
-    v.Visit("_swatches", _swatches);
+    v.Visit("_headImages", _headImages);
+    v.Visit("_bodyImages", _bodyImages);
+    v.Visit("_armImages", _armImages);
+    v.Visit("_legImages", _legImages);
     v.Visit("_title", _title);
 }
 

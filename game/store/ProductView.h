@@ -46,8 +46,11 @@ public:
     runtime::Ref<runtime::GameObject> _locked;
     runtime::Ref<runtime::GameObject> _unselected;
     runtime::Ref<runtime::GameObject> _hover;
-    // Swatches painted head, body, arms and legs (any may be missing).
-    std::vector<runtime::Ref<runtime::Image>> _swatches;
+    // The card's little figure, painted in the skin's colours part by part.
+    std::vector<runtime::Ref<runtime::Image>> _headImages;
+    std::vector<runtime::Ref<runtime::Image>> _bodyImages;
+    std::vector<runtime::Ref<runtime::Image>> _armImages;
+    std::vector<runtime::Ref<runtime::Image>> _legImages;
     runtime::Ref<runtime::Text> _title;
 
 private:

@@ -15,6 +15,9 @@ constexpr size_t kMaxVoices = 8;
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    // Offscreen runs make screenshots on machines without a display, and so without speakers.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::strcmp(video, "offscreen") == 0) return nullptr;
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;

@@ -11,7 +11,7 @@ namespace runtime {
 // The sound card through SDL audio: a small mixer of the clips playing, fed from SDL's callback.
 class SdlAudioDevice : public IAudioDevice {
 public:
-    // Opens the default output; null when SDL has no usable audio device.
+    // Opens the default output; null when SDL has no usable audio device or runs offscreen.
     static std::unique_ptr<SdlAudioDevice> Open();
     ~SdlAudioDevice() override;
 
