@@ -9,6 +9,7 @@
 #include "engine/exceptions/ArgumentException.h"
 #include "engine/exceptions/NullReferenceException.h"
 #include "game/GameManager.h"
+#include "game/gameplay/Ragdoll.h"
 #include "game/gameplay/GlidePathService.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/assets/FieldVisitor.h"
@@ -79,14 +80,7 @@ void Player::MakeDeath() {
 }
 
 void Player::ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirection) {
-    for (const auto& reference : _rigidbodyes) {
-        runtime::Rigidbody* body = reference.Get();
-        if (body == nullptr) continue;
-        body->SetUseGravity(true);
-        body->SetKinematic(false);
-        body->SetVelocity(velocityDirection * velocityCoeff);
-        body->AddTorque(glm::vec3(-250.f, 0.f, 0.f), runtime::ForceMode::VelocityChange);
-    }
+    gameplay::LaunchRagdoll(_rigidbodyes, velocityDirection * velocityCoeff);
     if (runtime::Animator* animator = _animator.Get()) animator->SetEnabled(false);
 }
 

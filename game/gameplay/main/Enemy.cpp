@@ -2,6 +2,7 @@
 
 #include "engine/di/DIContainer.h"
 #include "game/GameManager.h"
+#include "game/gameplay/Ragdoll.h"
 #include "game/characters/drivers/AgentNavMeshDestination.h"
 #include "game/gameplay/Player.h"
 #include "runtime/anim/Animator.h"
@@ -65,14 +66,7 @@ void Enemy::ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirect
         }
     }
     _isRagdoll = true;
-    for (const auto& reference : _rigidbodies) {
-        runtime::Rigidbody* body = reference.Get();
-        if (body == nullptr) continue;
-        body->SetUseGravity(true);
-        body->SetKinematic(false);
-        body->SetVelocity(velocityDirection * velocityCoeff);
-        body->AddTorque(glm::vec3(-250.f, 0.f, 0.f), runtime::ForceMode::VelocityChange);
-    }
+    gameplay::LaunchRagdoll(_rigidbodies, velocityDirection * velocityCoeff);
     if (runtime::Animator* animator = _animator.Get()) animator->SetEnabled(false);
     if (runtime::Collider* collider = _collider.Get()) collider->SetEnabled(false);
 }
