@@ -37,6 +37,7 @@
 #include "game/level/LevelsData.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LevelsSettings.h"
+#include "game/tutorial/TutorialLibrary.h"
 #include "game/upgrades/UpgradesLibrary.h"
 #include "runtime/anim/AnimLibrary.h"
 #include "runtime/assets/TypeRegistry.h"
@@ -98,6 +99,7 @@ void RegisterGameLibrary() {
     registry.Register<main::PlayerControllerMovement>("PlayerControllerMovement");
     registry.Register<main::PlayerPhysicsMovement>("PlayerPhysicsMovement");
     RegisterGameplayLibrary();
+    Main::Tutorial::RegisterTutorialLibrary();
     RegisterScreensLibrary();
     RegisterStoreScreensLibrary();
 }
