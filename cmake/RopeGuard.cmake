@@ -22,6 +22,10 @@ endfunction()
 
 function(rg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 reports std::string concatenations at -O2 and above as overlapping copies (GCC bug 105329).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ROPEGUARD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
