@@ -1,0 +1,96 @@
+#include "tests/hardening/ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace hardening_test {
+
+namespace {
+
+// A child that runs longer than this is stuck; it is killed and reported as such.
+constexpr auto kHangLimit = std::chrono::seconds(120);
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     std::chrono::microseconds killAfter) {
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+
+    ChildResult result;
+    const auto start = std::chrono::steady_clock::now();
+    const auto killAt = killAfter.count() > 0 ? start + killAfter : start + kHangLimit;
+    bool sentKill = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        auto now = std::chrono::steady_clock::now();
+        if (!sentKill && now >= killAt) {
+            ::kill(pid, SIGKILL);
+            sentKill = true;
+        }
+        int wait = sentKill ? 1000
+                            : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(killAt - now).count()) + 1;
+        if (::poll(fds, 2, wait) < 0) continue;
+        for (auto& fd : fds) {
+            if (fd.fd < 0 || fd.revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = ::read(fd.fd, buffer, sizeof buffer);
+            if (got > 0) {
+                (fd.fd == out[0] ? result.out : result.err).append(buffer, static_cast<size_t>(got));
+            } else {
+                ::close(fd.fd);
+                fd.fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) {
+        result.signalled = true;
+        result.signal = WTERMSIG(status);
+        result.killed = sentKill && result.signal == SIGKILL;
+    } else if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    }
+    if (sentKill && killAfter.count() <= 0) result.err += "\n(killed: ran longer than the hang limit)";
+    return result;
+}
+
+std::string RopeguardExe() { return ROPEGUARD_EXE; }
+
+std::string AssetsDir() {
+    if (const char* assets = std::getenv("ROPEGUARD_ASSETS")) return assets;
+    return SourceDir() + "/assets";
+}
+
+std::string SourceDir() {
+    if (const char* source = std::getenv("ROPEGUARD_SOURCE")) return source;
+    return ROPEGUARD_SOURCE_DIR;
+}
+
+}  // namespace hardening_test

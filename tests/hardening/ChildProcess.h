@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace hardening_test {
+
+// How a child process ended.
+struct ChildResult {
+    bool killed = false;      // ended by our SIGKILL
+    bool signalled = false;   // ended by any signal (a crash when not killed by us)
+    int signal = 0;
+    int exitCode = -1;
+    std::string out;          // everything it wrote to stdout
+    std::string err;          // everything it wrote to stderr
+};
+
+// Runs a program with arguments; when killAfter is positive, sends SIGKILL after that long
+// (if it is still running). stdout and stderr are collected.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     std::chrono::microseconds killAfter = std::chrono::microseconds(0));
+
+// The path of the ropeguard executable of this build.
+std::string RopeguardExe();
+// The assets folder the tests use.
+std::string AssetsDir();
+// The source tree's root.
+std::string SourceDir();
+
+}  // namespace hardening_test

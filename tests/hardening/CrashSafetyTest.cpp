@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/hardening/ChildProcess.h"
+#include "tests/support/TestEngine.h"
+
+namespace hardening_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The levels that have a winning script, found in tests/levels.
+std::vector<int> ScriptedLevels() {
+    std::vector<int> levels;
+    for (const auto& entry : fs::directory_iterator(fs::path(SourceDir()) / "tests/levels")) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("level_", 0) == 0 && entry.path().extension() == ".win")
+            levels.push_back(std::stoi(name.substr(6)));
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a saved key may hold: the value last known to be on disk and every value tried since.
+struct KeyState {
+    int known = 0;
+    std::set<int> tried;
+    bool Allows(int value) const { return value == known || tried.count(value) > 0; }
+};
+
+// The values the writer child said it read, tried and wrote, folded into the key states; a value
+// it read at start must itself be one that was written before.
+void Fold(const std::string& out, std::map<std::pair<std::string, std::string>, KeyState>& keys, std::string& problems) {
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string stage, file, key;
+        int value = 0;
+        if (!(words >> stage >> file >> key >> value)) continue;
+        auto found = keys.find({file, key});
+        if (stage == "start") {
+            if (found != keys.end() && !found->second.Allows(value))
+                problems += "the restarted game read " + file + "/" + key + " = " + std::to_string(value) +
+                            ", a value never written; ";
+            keys[{file, key}] = KeyState{value, {}};
+        } else if (stage == "try") {
+            keys[{file, key}].tried.insert(value);
+        } else if (stage == "done") {
+            keys[{file, key}] = KeyState{value, {}};
+        }
+    }
+}
+
+// Every save file (and backup) parses as {"format": N, "values": {...}} and no file was set aside
+// as damaged; the tracked keys hold a value that was written.
+std::string CheckSaves(const fs::path& dataDir, const std::map<std::pair<std::string, std::string>, KeyState>& keys,
+                       int& player) {
+    std::string problems;
+    fs::path data = dataDir / "data";
+    if (!fs::exists(data)) return problems;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".damaged") != std::string::npos) problems += name + " was set aside as damaged; ";
+        bool save = entry.path().extension() == ".json";
+        bool backup = name.size() > 9 && name.compare(name.size() - 9, 9, ".json.bak") == 0;
+        if (!save && !backup) continue;  // a ".tmp" left by a kill is never read as a save
+        auto json = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains("format") || !json["format"].is_number_integer() ||
+            !json.contains("values") || !json["values"].is_object()) {
+            problems += name + " does not parse as a save file; ";
+            continue;
+        }
+        if (!save) continue;
+        std::string file = entry.path().stem().string();
+        for (const auto& [key, state] : keys) {
+            if (key.first != file) continue;
+            const auto& values = json["values"];
+            if (!values.contains(key.second)) continue;  // never written yet: the default applies
+            if (!values[key.second].is_number_integer() || !state.Allows(values[key.second].get<int>()))
+                problems += file + "/" + key.second + " holds " + values[key.second].dump() + ", last written " +
+                            std::to_string(state.known) + "; ";
+        }
+        // Progression only grows, by at most one level per run.
+        if (file == "LevelsData" && json["values"].contains("player")) {
+            int now = json["values"]["player"].get<int>();
+            if (now < player || now > player + 1)
+                problems += "LevelsData/player went from " + std::to_string(player) + " to " + std::to_string(now) + "; ";
+            player = now;
+        }
+    }
+    return problems;
+}
+
+// Every analytics store opens and passes SQLite's integrity check.
+std::string CheckStores(const fs::path& dataDir) {
+    std::string problems;
+    fs::path analytics = dataDir / "analytics";
+    if (!fs::exists(analytics)) return problems;
+    for (const auto& entry : fs::directory_iterator(analytics)) {
+        if (entry.path().extension() != ".sqlite") continue;
+        sqlite3* db = nullptr;
+        std::string result;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_exec(db, "PRAGMA integrity_check",
+                         [](void* out, int, char** values, char**) {
+                             *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+                             return 0;
+                         },
+                         &result, nullptr);
+        }
+        sqlite3_close(db);
+        if (result != "ok") problems += entry.path().filename().string() + " fails its integrity check (" + result + "); ";
+    }
+    return problems;
+}
+
+std::string Winning(int level, double nextAt) {
+    std::string script = ReadFile(fs::path(SourceDir()) / ("tests/levels/level_" + std::to_string(level) + ".win"));
+    return script + "\n" + std::to_string(nextAt) + " tap-ui NextButton\n";
+}
+
+// The game is killed at seeded random moments while it writes progression, analytics, coins,
+// switches and store grants; after every kill it starts normally and reads only written values.
+TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
+    constexpr unsigned kSeed = 20261223;
+    constexpr int kKills = 60;
+    std::mt19937 schedule(kSeed);
+    std::vector<int> levels = ScriptedLevels();
+    ASSERT_FALSE(levels.empty());
+
+    testing_support::TempDir temp;
+    fs::path dataDir = temp.Path() / "data-dir";
+    std::map<std::pair<std::string, std::string>, KeyState> keys;
+    int player = 1;
+    int killedMidRun = 0;
+    int writes = 0;
+    for (int run = 0; run < kKills; ++run) {
+        int level = levels[schedule() % levels.size()];
+        auto delay = std::chrono::microseconds(5000 + schedule() % 400000);
+        std::string label = "run " + std::to_string(run) + " (seed " + std::to_string(kSeed) + ", level " +
+                            std::to_string(level) + ", kill after " + std::to_string(delay.count() / 1000) + " ms): ";
+        ChildResult child;
+        if (run % 2 == 0) {
+            fs::path script = temp.Path() / "script.txt";
+            std::ofstream(script) << Winning(level, 20.0);
+            child = RunChild(RopeguardExe(), {"--headless", "--assets", AssetsDir(), "--data-dir", dataDir.string(), "--level",
+                                              std::to_string(level), "--input", script.string(), "--frames", "1500"},
+                             delay);
+        } else {
+            child = RunChild(SAVE_WRITER_EXE, {dataDir.string(), std::to_string(level), std::to_string(run), "900"}, delay);
+            std::string problems;
+            Fold(child.out, keys, problems);
+            for (size_t at = child.out.find("done "); at != std::string::npos; at = child.out.find("done ", at + 1)) ++writes;
+            EXPECT_EQ(problems, "") << label;
+        }
+        if (child.killed) ++killedMidRun;
+        EXPECT_TRUE(child.killed || child.exitCode == 0) << label << "ended on its own with " << child.exitCode
+                                                         << " signal " << child.signal << "\n" << child.err;
+        EXPECT_EQ(CheckSaves(dataDir, keys, player), "") << label << "after the kill";
+
+        ChildResult restart = RunChild(RopeguardExe(), {"--headless", "--assets", AssetsDir(), "--data-dir",
+                                                        dataDir.string(), "--frames", "20"});
+        EXPECT_EQ(restart.exitCode, 0) << label << restart.err;
+        EXPECT_NE(restart.err.find("' is loaded"), std::string::npos) << label << "no level was loaded:\n" << restart.err;
+        EXPECT_EQ(restart.err.find("[error]"), std::string::npos) << label << restart.err;
+        EXPECT_EQ(restart.err.find("[exception]"), std::string::npos) << label << restart.err;
+        EXPECT_EQ(CheckSaves(dataDir, keys, player), "") << label << "after the restart";
+        EXPECT_EQ(CheckStores(dataDir), "") << label;
+        if (HasFailure()) break;
+    }
+    std::cout << kKills << " runs, " << killedMidRun << " killed mid-run, " << writes
+              << " coin/switch/store writes acknowledged, saved player level " << player << "\n";
+    // The schedule must really interrupt runs, not only let them finish.
+    EXPECT_GE(killedMidRun, 50);
+    EXPECT_GT(player, 1) << "no level was ever won";
+    EXPECT_FALSE(keys.empty()) << "the writer never wrote";
+}
+
+}  // namespace
+}  // namespace hardening_test
