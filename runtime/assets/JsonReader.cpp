@@ -153,10 +153,17 @@ void JsonReader::Visit(const char* name, bool& value) {
 void JsonReader::Visit(const char* name, int& value) {
     RG_TAKE(node);
     int64_t wide = value;
-    if (node->is_number_integer()) {
+    if (node->is_number_unsigned()) {
+        // Read as unsigned first: the signed read of a number above INT64_MAX wraps around.
+        if (node->get<uint64_t>() > uint64_t(INT32_MAX)) Fail("number out of range");
+        wide = node->get<int64_t>();
+    } else if (node->is_number_integer()) {
         wide = node->get<int64_t>();
     } else if (node->is_number_float() && std::floor(node->get<double>()) == node->get<double>()) {
-        wide = static_cast<int64_t>(node->get<double>());
+        // Range-checked as a double: converting one beyond the integer range is undefined.
+        double whole = node->get<double>();
+        if (whole < double(INT32_MIN) || whole > double(INT32_MAX)) Fail("number out of range");
+        wide = static_cast<int64_t>(whole);
     } else {
         Fail("expected a whole number");
     }
@@ -167,6 +174,7 @@ void JsonReader::Visit(const char* name, int& value) {
 void JsonReader::Visit(const char* name, int64_t& value) {
     RG_TAKE(node);
     if (!node->is_number_integer()) Fail("expected a whole number");
+    if (node->is_number_unsigned() && node->get<uint64_t>() > uint64_t(INT64_MAX)) Fail("number out of range");
     value = node->get<int64_t>();
 }
 

@@ -70,7 +70,7 @@ void ReadPlacement(const json& node, GameObject& object, const LoadContext& wher
         object.SetTag(it->get<std::string>());
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
             fail("layer", "expected a layer number from 0 to 31");
         object.SetLayer(it->get<int>());
     }

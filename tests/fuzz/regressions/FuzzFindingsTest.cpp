@@ -20,9 +20,11 @@ public:
     void VisitFields(runtime::FieldVisitor& v) override {
         v.Visit("_spawn", _spawn);
         v.Visit("_rows", _rows);
+        v.Visit("_total", _total);
     }
     std::shared_ptr<runtime::Template> _spawn;
     int _rows = 0;
+    int64_t _total = 0;
 };
 
 class Spawner : public runtime::Component {
@@ -77,6 +79,44 @@ TEST_F(FuzzFindings, NumberTooLargeForADoubleIsAMalformedFile) {
     }
     dir.Write("data/Big.json", R"({"type": "FindingsTable", "_rows": -1e999})");
     EXPECT_THROW(runtime::Assets::Load("data/Big.json"), runtime::LoadError);
+}
+
+TEST_F(FuzzFindings, WholeNumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
+    struct Case {
+        const char* fields;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"("_rows": 2.5e119)", "field '_rows': number out of range"},
+        {R"("_rows": -3e10)", "field '_rows': number out of range"},
+        {R"("_rows": 18446744073709551615)", "field '_rows': number out of range"},
+        {R"("_rows": 4294967297)", "field '_rows': number out of range"},
+        {R"("_total": 18446744073709551615)", "field '_total': number out of range"},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        std::string path = "data/Wide" + std::to_string(file++) + ".json";
+        dir.Write(path, std::string(R"({"type": "FindingsTable", )") + c.fields + "}");
+        std::string error;
+        try {
+            runtime::Assets::Load(path);
+        } catch (const runtime::LoadError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.problem), std::string::npos) << c.fields << " gave: " << error;
+    }
+    dir.Write("data/Exact.json", R"({"type": "FindingsTable", "_rows": 2147483647.0, "_total": 9223372036854775807})");
+    auto exact = runtime::Assets::Load<Table>("data/Exact.json");
+    EXPECT_EQ(exact->_rows, 2147483647);
+    EXPECT_EQ(exact->_total, INT64_MAX);
+
+    std::string layer;
+    try {
+        runtime::SceneLoader::LoadSceneText(R"({"objects": [{"id": "a", "layer": 4294967305}]})", "scenes/Layer.json");
+    } catch (const runtime::LoadError& e) {
+        layer = e.what();
+    }
+    EXPECT_NE(layer.find("expected a layer number from 0 to 31"), std::string::npos) << layer;
 }
 
 TEST(FuzzFindingsScript, TimesThatAreNotFiniteNumbersAreRefused) {
