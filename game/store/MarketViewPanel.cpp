@@ -6,7 +6,9 @@
 
 namespace Main::Store {
 
-void MarketViewPanel::Start() { Initialize(); }
+void MarketViewPanel::Start() {
+    Initialize();
+}
 
 void MarketViewPanel::Initialize() {
     if (m_IsInited) return;

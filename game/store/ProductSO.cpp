@@ -20,11 +20,17 @@ bool ProductSO::UpdateState() {
     return true;
 }
 
-bool ProductSO::Reward() { return ChangeState(ProductStatue::Selected); }
+bool ProductSO::Reward() {
+    return ChangeState(ProductStatue::Selected);
+}
 
-bool ProductSO::Selected() { return ChangeState(ProductStatue::Selected); }
+bool ProductSO::Selected() {
+    return ChangeState(ProductStatue::Selected);
+}
 
-bool ProductSO::Deselect() { return ChangeState(ProductStatue::Bought); }
+bool ProductSO::Deselect() {
+    return ChangeState(ProductStatue::Bought);
+}
 
 bool ProductSO::ChangeState(ProductStatue newState) {
     if (newState == m_State) return false;

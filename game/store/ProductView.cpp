@@ -27,10 +27,18 @@ void ProductView::UpdateStatue(ProductStatue statue) {
     m_Statue = statue;
     if (auto* current = _currentObject.Get()) current->SetActive(false);
     switch (statue) {
-        case ProductStatue::Selected: _currentObject = _selected; break;
-        case ProductStatue::ForBuy: _currentObject = _locked; break;
-        case ProductStatue::Bought: _currentObject = _unselected; break;
-        default: _currentObject = nullptr; break;
+        case ProductStatue::Selected:
+            _currentObject = _selected;
+            break;
+        case ProductStatue::ForBuy:
+            _currentObject = _locked;
+            break;
+        case ProductStatue::Bought:
+            _currentObject = _unselected;
+            break;
+        default:
+            _currentObject = nullptr;
+            break;
     }
     if (auto* current = _currentObject.Get()) current->SetActive(true);
 }

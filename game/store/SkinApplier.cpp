@@ -23,7 +23,9 @@ struct SkinApplier::Listener : Engine::IProductUpdated {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // The part a renderer belongs to, from the name of the bone it hangs under.
 const glm::vec4* PartColour(const runtime::GameObject& renderer, const SkinLook& look) {

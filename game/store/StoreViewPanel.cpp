@@ -73,7 +73,8 @@ void StoreViewPanel::SelectProduct(int idProduct) {
 void StoreViewPanel::RandomBuyProduct() {
     if (m_IsRandoming) return;
     std::vector<runtime::Ref<ProductView>> forBuy;
-    for (ProductView* view : GetProductViewForBuy()) forBuy.push_back(runtime::Ref<ProductView>::FromRaw(view));
+    for (ProductView* view : GetProductViewForBuy())
+        forBuy.push_back(runtime::Ref<ProductView>::FromRaw(view));
     m_IsRandoming = true;
     StartCoroutine(WaitAndUpdateHover(std::move(forBuy), _randomSteps));
 }
@@ -92,7 +93,8 @@ void StoreViewPanel::BuyProduct(ProductView* productView) {
     m_Store->SelectProduct(idProduct);
 }
 
-runtime::Coroutine StoreViewPanel::WaitAndUpdateHover(std::vector<runtime::Ref<ProductView>> products, int step) {
+runtime::Coroutine StoreViewPanel::WaitAndUpdateHover(std::vector<runtime::Ref<ProductView>> products,
+                                                      int step) {
     co_await runtime::WaitForSeconds{_updateEvery};
     if (step < 0) {
         ProductView* granted = m_ProductView.Get();

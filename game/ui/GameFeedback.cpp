@@ -36,8 +36,10 @@ const std::map<std::string, runtime::AudioClip>& Clips() {
             clips[name] = runtime::SoundSynth::Make(name, tones);
         };
         add("tap", {{900.f, 700.f, 0.05f, 0.35f, Wave::Sine}});
-        add("select", {{660.f, 660.f, 0.06f, 0.35f, Wave::Triangle}, {990.f, 990.f, 0.09f, 0.35f, Wave::Triangle}});
-        add("rope_hit", {{300.f, 1200.f, 0.12f, 0.18f, Wave::Noise}, {500.f, 250.f, 0.08f, 0.3f, Wave::Sine}});
+        add("select",
+            {{660.f, 660.f, 0.06f, 0.35f, Wave::Triangle}, {990.f, 990.f, 0.09f, 0.35f, Wave::Triangle}});
+        add("rope_hit",
+            {{300.f, 1200.f, 0.12f, 0.18f, Wave::Noise}, {500.f, 250.f, 0.08f, 0.3f, Wave::Sine}});
         add("enemy_down", {{220.f, 70.f, 0.18f, 0.5f, Wave::Square}});
         add("win", {{523.f, 523.f, 0.12f, 0.35f, Wave::Triangle},
                     {659.f, 659.f, 0.12f, 0.35f, Wave::Triangle},
@@ -77,7 +79,8 @@ public:
     void OnProductUpdated(Engine::StoreUpdateInfo info) override {
         auto store = m_Store.lock();
         // A change is told twice, once for the old selection and once for the new one.
-        if (store && info.product && info.product == store->GetSelectedProduct()) GameFeedback::PlaySound("select");
+        if (store && info.product && info.product == store->GetSelectedProduct())
+            GameFeedback::PlaySound("select");
     }
 
 private:

@@ -4,6 +4,8 @@
 
 namespace Main::UI {
 
-void LoadingView::Start() { GameScenes::LoadMainScene(); }
+void LoadingView::Start() {
+    GameScenes::LoadMainScene();
+}
 
 }  // namespace Main::UI

@@ -35,22 +35,34 @@ void MainCanvasManager::StartGame() {
     SwitchTo(_playPanel);
 }
 
-void MainCanvasManager::Next() { GameScenes::ReloadScene(false); }
+void MainCanvasManager::Next() {
+    GameScenes::ReloadScene(false);
+}
 
-void MainCanvasManager::ReloadScene() { GameScenes::ReloadScene(false); }
+void MainCanvasManager::ReloadScene() {
+    GameScenes::ReloadScene(false);
+}
 
-void MainCanvasManager::LevelCompleted() { StartCoroutine(ShowAfterDelay(_winPanel)); }
+void MainCanvasManager::LevelCompleted() {
+    StartCoroutine(ShowAfterDelay(_winPanel));
+}
 
-void MainCanvasManager::LevelFailed() { StartCoroutine(ShowAfterDelay(_losePanel)); }
+void MainCanvasManager::LevelFailed() {
+    StartCoroutine(ShowAfterDelay(_losePanel));
+}
 
-void MainCanvasManager::Inject() { DIContainer::RegisterAsSingle<Engine::IGameCanvas>(Self<Engine::IGameCanvas>()); }
+void MainCanvasManager::Inject() {
+    DIContainer::RegisterAsSingle<Engine::IGameCanvas>(Self<Engine::IGameCanvas>());
+}
 
 runtime::Coroutine MainCanvasManager::ShowAfterDelay(runtime::Ref<Panel> panel) {
     co_await runtime::WaitForSeconds{_timeAndShowWinLosePanel};
     SwitchTo(panel);
 }
 
-void MainCanvasManager::SwitchTo(const runtime::Ref<Panel>& panel) { SwitchPanel(panel.Lock()); }
+void MainCanvasManager::SwitchTo(const runtime::Ref<Panel>& panel) {
+    SwitchPanel(panel.Lock());
+}
 
 void MainCanvasManager::VisitFields(runtime::FieldVisitor& v) {
     GameCanvas::VisitFields(v);

@@ -4,6 +4,8 @@
 
 namespace Main::UI {
 
-void PanelLose::ReloadScene() { GameScenes::ReloadScene(false); }
+void PanelLose::ReloadScene() {
+    GameScenes::ReloadScene(false);
+}
 
 }  // namespace Main::UI

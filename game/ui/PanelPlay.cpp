@@ -18,7 +18,9 @@ void PanelPlay::Start() {
     if (text != nullptr && data) text->SetText(LevelText(data->playerLevel()));
 }
 
-void PanelPlay::ReloadScene() { GameScenes::ReloadScene(false); }
+void PanelPlay::ReloadScene() {
+    GameScenes::ReloadScene(false);
+}
 
 void PanelPlay::VisitFields(runtime::FieldVisitor& v) {
     Panel::VisitFields(v);

@@ -4,6 +4,8 @@
 
 namespace Main::UI {
 
-void PanelWin::NextLevel() { GameScenes::ReloadScene(false); }
+void PanelWin::NextLevel() {
+    GameScenes::ReloadScene(false);
+}
 
 }  // namespace Main::UI

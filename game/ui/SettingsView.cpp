@@ -54,11 +54,16 @@ void SettingsView::SwitchVibrate() {
     OnSwitchedVibrate(_vibrationInfo->isEnable());
 }
 
-void SettingsView::OnSwitchedAudio(bool enable) { Pair(_audioOn, _audioOff, enable); }
+void SettingsView::OnSwitchedAudio(bool enable) {
+    Pair(_audioOn, _audioOff, enable);
+}
 
-void SettingsView::OnSwitchedVibrate(bool enable) { Pair(_vibrateOn, _vibrateOff, enable); }
+void SettingsView::OnSwitchedVibrate(bool enable) {
+    Pair(_vibrateOn, _vibrateOff, enable);
+}
 
-void SettingsView::Pair(const runtime::Ref<runtime::Button>& on, const runtime::Ref<runtime::Button>& off, bool enable) {
+void SettingsView::Pair(const runtime::Ref<runtime::Button>& on, const runtime::Ref<runtime::Button>& off,
+                        bool enable) {
     if (auto* button = on.Get()) button->GetGameObject().SetActive(enable);
     if (auto* button = off.Get()) button->GetGameObject().SetActive(!enable);
 }

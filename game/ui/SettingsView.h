@@ -52,7 +52,8 @@ public:
     std::shared_ptr<Engine::Senser> _vibrationInfo;
 
 private:
-    static void Pair(const runtime::Ref<runtime::Button>& on, const runtime::Ref<runtime::Button>& off, bool enable);
+    static void Pair(const runtime::Ref<runtime::Button>& on, const runtime::Ref<runtime::Button>& off,
+                     bool enable);
     bool m_IsShowed = false;
     bool m_IsVisible = false;
 };

@@ -14,13 +14,16 @@ std::shared_ptr<Engine::IMoneyUpdated> TotalCoinsText::Self() {
     return std::dynamic_pointer_cast<Engine::IMoneyUpdated>(shared_from_this());
 }
 
-void TotalCoinsText::Awake() { m_CoinsInfo = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>(); }
+void TotalCoinsText::Awake() {
+    m_CoinsInfo = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
+}
 
 void TotalCoinsText::OnEnable() {
     // Without a money service there is nothing to show or follow.
     if (!m_CoinsInfo) return;
     if (auto* text = _textTotalCoins.Get())
-        text->SetText(Engine::Normalization::NormalizeScore(static_cast<float>(m_CoinsInfo->totalCoins()), "0.0"));
+        text->SetText(
+            Engine::Normalization::NormalizeScore(static_cast<float>(m_CoinsInfo->totalCoins()), "0.0"));
     m_CoinsInfo->OnMoneyUpdated().Subscribe(Self());
     m_Subscribed = true;
 }

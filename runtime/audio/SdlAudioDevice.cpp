@@ -64,14 +64,16 @@ void SdlAudioDevice::StopAll() {
 }
 
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
-    static_cast<SdlAudioDevice*>(user)->Mix(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
+    static_cast<SdlAudioDevice*>(user)->Mix(reinterpret_cast<float*>(stream),
+                                            length / static_cast<int>(sizeof(float)));
 }
 
 void SdlAudioDevice::Mix(float* out, int count) {
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(count));
     for (Voice& voice : m_Voices) {
         const std::vector<float>& samples = *voice.samples;
-        for (int i = 0; i < count && voice.position < samples.size(); ++i, ++voice.position) out[i] += samples[voice.position];
+        for (int i = 0; i < count && voice.position < samples.size(); ++i, ++voice.position)
+            out[i] += samples[voice.position];
     }
     for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
     std::erase_if(m_Voices, [](const Voice& voice) { return voice.position >= voice.samples->size(); });

@@ -12,12 +12,15 @@ constexpr float kTwoPi = 6.28318530718f;
 
 float Wave(Tone::Wave wave, float phase, uint32_t& noise) {
     switch (wave) {
-        case Tone::Wave::Square: return phase < 0.5f ? 1.f : -1.f;
-        case Tone::Wave::Triangle: return 4.f * std::fabs(phase - 0.5f) - 1.f;
+        case Tone::Wave::Square:
+            return phase < 0.5f ? 1.f : -1.f;
+        case Tone::Wave::Triangle:
+            return 4.f * std::fabs(phase - 0.5f) - 1.f;
         case Tone::Wave::Noise:
             noise = noise * 1664525u + 1013904223u;
             return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.f;
-        case Tone::Wave::Sine: break;
+        case Tone::Wave::Sine:
+            break;
     }
     return std::sin(kTwoPi * phase);
 }
@@ -42,7 +45,8 @@ AudioClip SoundSynth::Make(const std::string& name, const std::vector<Tone>& ton
             float envelope = (1.f - t) * 0.7f + 0.3f;
             if (i < edge) envelope *= static_cast<float>(i) / edge;
             if (count - i < edge) envelope *= static_cast<float>(count - i) / edge;
-            clip.samples.push_back(std::clamp(Wave(tone.wave, phase, noise) * tone.volume * envelope, -1.f, 1.f));
+            clip.samples.push_back(
+                std::clamp(Wave(tone.wave, phase, noise) * tone.volume * envelope, -1.f, 1.f));
         }
     }
     return clip;

@@ -51,7 +51,9 @@ bool Haptics::Pulse(float strength, unsigned milliseconds) {
     return SDL_HapticRumblePlay(device, std::clamp(strength, 0.f, 1.f), milliseconds) == 0;
 }
 
-int Haptics::Requests() { return State().requests; }
+int Haptics::Requests() {
+    return State().requests;
+}
 
 void Haptics::Shutdown() {
     HapticState& state = State();

@@ -43,7 +43,11 @@ std::shared_ptr<runtime::Template> CardTemplate() {
         {"id", "card"},
         {"name", "Card"},
         {"components",
-         {{{"type", "ProductView"}, {"_selected", "sel"}, {"_locked", "lock"}, {"_unselected", "owned"}, {"_hover", "hover"}},
+         {{{"type", "ProductView"},
+           {"_selected", "sel"},
+           {"_locked", "lock"},
+           {"_unselected", "owned"},
+           {"_hover", "hover"}},
           {{"type", "Button"}, {"onClick", {{{"target", "card"}, {"method", "MakeSelect"}}}}}}},
         {"children", {look("sel"), look("lock"), look("owned"), look("hover")}}});
     return card;
@@ -132,7 +136,10 @@ TEST_F(StoreScreenTest, TappingALockedCardDoesNothingAndAnOwnedOneTakesTheSelect
     MakeWindow();
     market->Show();
     auto tapCard = [this](int id) {
-        engine.Get().FindGameObject("ProductCard" + std::to_string(id))->GetComponent<runtime::Button>()->Click();
+        engine.Get()
+            .FindGameObject("ProductCard" + std::to_string(id))
+            ->GetComponent<runtime::Button>()
+            ->Click();
     };
     tapCard(1);
     EXPECT_EQ(store->GetIDSelectedProduct(), 0);
@@ -221,7 +228,8 @@ TEST_F(StoreScreenTest, TheSelectedSkinDressesTheRunnerAtOnceAndAtLevelStart) {
     EXPECT_EQ(colour(leg), red.legs);
 }
 
-TEST_F(StoreScreenTest, TheShippedSkinStoreHasSixDistinctSkinsAndFreshSavedFieldsWithProductZeroOwnedAndSelected) {
+TEST_F(StoreScreenTest,
+       TheShippedSkinStoreHasSixDistinctSkinsAndFreshSavedFieldsWithProductZeroOwnedAndSelected) {
     auto shipped = runtime::Assets::Load<Engine::StoreInfo>("data/store/SkinStore.json");
     ASSERT_NE(shipped, nullptr);
     ASSERT_GE(shipped->products.size(), 6u);
@@ -230,7 +238,8 @@ TEST_F(StoreScreenTest, TheShippedSkinStoreHasSixDistinctSkinsAndFreshSavedField
         auto skin = std::dynamic_pointer_cast<ProductSO>(product);
         ASSERT_NE(skin, nullptr);
         EXPECT_FALSE(skin->title.empty());
-        looks.insert({skin->look.body.r, skin->look.body.g, skin->look.body.b, skin->look.arms.r, skin->look.legs.g});
+        looks.insert(
+            {skin->look.body.r, skin->look.body.g, skin->look.body.b, skin->look.arms.r, skin->look.legs.g});
     }
     EXPECT_EQ(looks.size(), shipped->products.size());
 
@@ -241,14 +250,16 @@ TEST_F(StoreScreenTest, TheShippedSkinStoreHasSixDistinctSkinsAndFreshSavedField
         nlohmann::json out;
         runtime::JsonWriter writer(out);
         writer.WriteFrom(asset);
-        return nlohmann::json{{"idSelectedProduct", out["idSelectedProduct"]}, {"isBoughtProducts", out["isBoughtProducts"]}};
+        return nlohmann::json{{"idSelectedProduct", out["idSelectedProduct"]},
+                              {"isBoughtProducts", out["isBoughtProducts"]}};
     };
     EXPECT_EQ(savedFields(*shipped), savedFields(prepared)) << savedFields(prepared).dump(2);
 
     auto fresh = std::make_shared<Engine::Store>(shipped);
     fresh->Wake();
     EXPECT_EQ(fresh->GetProductState(0), ProductStatue::Selected);
-    for (int i = 1; i < fresh->GetTotalProducts(); ++i) EXPECT_EQ(fresh->GetProductState(i), ProductStatue::ForBuy);
+    for (int i = 1; i < fresh->GetTotalProducts(); ++i)
+        EXPECT_EQ(fresh->GetProductState(i), ProductStatue::ForBuy);
 }
 
 }  // namespace

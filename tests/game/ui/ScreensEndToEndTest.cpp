@@ -37,10 +37,12 @@ protected:
         auto settings = runtime::Assets::Load<Main::Level::LevelsSettings>(TestLevelOption::kSettingsPath);
         settings->isTestingMode = false;
         runtime::Input::Reset();
-        m_Token = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
-            lines.push_back(text);
-            if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception) errors.push_back(text);
-        });
+        m_Token = runtime::Log::Subscribe(
+            [this](const std::string& text, const std::string&, runtime::LogKind kind) {
+                lines.push_back(text);
+                if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception)
+                    errors.push_back(text);
+            });
         runtime::PlatformOptions options;
         std::string error;
         EXPECT_TRUE(runtime::StartPlatform(engine.Get(), options, true, error)) << error;
@@ -71,7 +73,8 @@ private:
 
 TEST_F(ScreensEndToEndTest, StartByButtonWinByScriptWaitThenNextStartsTheNextLevel) {
     // The first level's winning script, then the win panel's and the menu's buttons by name.
-    const std::string text = SourceText("tests/levels/level_0.win") + "\n17.0 tap-ui NextButton\n18.0 tap-ui StartButton\n";
+    const std::string text =
+        SourceText("tests/levels/level_0.win") + "\n17.0 tap-ui NextButton\n18.0 tap-ui StartButton\n";
     script = std::make_unique<runtime::ScriptedInput>(runtime::ScriptedInput::Parse(text, "level_0.win"));
     script->Attach(engine.Get());
     engine.Get().Scenes().LoadScene("Loading");

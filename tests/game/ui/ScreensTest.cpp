@@ -63,13 +63,17 @@ public:
 std::shared_ptr<runtime::Template> MarkerTemplate() {
     auto marker = std::make_shared<runtime::Template>();
     marker->SetPath("templates/test/Marker.json");
-    marker->SetDescription(nlohmann::json{
-        {"name", "Marker"},
-        {"components", {{{"type", "LevelInfoUI"}, {"levelText", "label"}, {"previousObject", "passed"}, {"currentObject", "current"}}}},
-        {"children",
-         {{{"name", "Label"}, {"components", {{{"type", "Text"}, {"id", "label"}}}}},
-          {{"id", "passed"}, {"name", "Passed"}, {"active", false}},
-          {{"id", "current"}, {"name", "Current"}, {"active", false}}}}});
+    marker->SetDescription(
+        nlohmann::json{{"name", "Marker"},
+                       {"components",
+                        {{{"type", "LevelInfoUI"},
+                          {"levelText", "label"},
+                          {"previousObject", "passed"},
+                          {"currentObject", "current"}}}},
+                       {"children",
+                        {{{"name", "Label"}, {"components", {{{"type", "Text"}, {"id", "label"}}}}},
+                         {{"id", "passed"}, {"name", "Passed"}, {"active", false}},
+                         {{"id", "current"}, {"name", "Current"}, {"active", false}}}}});
     return marker;
 }
 
@@ -109,8 +113,9 @@ protected:
 };
 
 TEST_F(ScreensTest, TheLevelTextHasTwoDigitsUpToNine) {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {1, "LEVEL 01"}, {7, "LEVEL 07"}, {9, "LEVEL 09"}, {10, "LEVEL 10"}, {12, "LEVEL 12"}, {105, "LEVEL 105"}};
+    const std::vector<std::pair<int, std::string>> cases = {{1, "LEVEL 01"},  {7, "LEVEL 07"},
+                                                            {9, "LEVEL 09"},  {10, "LEVEL 10"},
+                                                            {12, "LEVEL 12"}, {105, "LEVEL 105"}};
     for (const auto& [level, text] : cases) EXPECT_EQ(Main::UI::PanelPlay::LevelText(level), text) << level;
 }
 
@@ -121,16 +126,31 @@ TEST_F(ScreensTest, TheMarkerRowShowsTheGroupOfThePlayerLevelWithPassedAndCurren
         float fill;
     };
     const std::vector<Case> cases = {
-        {5, {{"1", true, false}, {"2", true, false}, {"3", true, false}, {"4", true, false}, {"5", false, true}}, 0.9f},
-        {6, {{"6", false, true}, {"7", false, false}, {"8", false, false}, {"9", false, false}, {"10", false, false}}, 0.1f},
-        {1, {{"1", false, true}, {"2", false, false}, {"3", false, false}, {"4", false, false}, {"5", false, false}}, 0.1f},
+        {5,
+         {{"1", true, false}, {"2", true, false}, {"3", true, false}, {"4", true, false}, {"5", false, true}},
+         0.9f},
+        {6,
+         {{"6", false, true},
+          {"7", false, false},
+          {"8", false, false},
+          {"9", false, false},
+          {"10", false, false}},
+         0.1f},
+        {1,
+         {{"1", false, true},
+          {"2", false, false},
+          {"3", false, false},
+          {"4", false, false},
+          {"5", false, false}},
+         0.1f},
     };
     for (const Case& c : cases) {
         engine.Load({MakeProgress()});
         auto data = std::make_shared<FixedLevel>(c.level);
         progress->Initialize(data);
         EXPECT_EQ(Markers(), c.markers) << "player level " << c.level;
-        EXPECT_NEAR(progress->_progressImage.Get()->FillAmount(), c.fill, 1e-5f) << "player level " << c.level;
+        EXPECT_NEAR(progress->_progressImage.Get()->FillAmount(), c.fill, 1e-5f)
+            << "player level " << c.level;
         progress->Initialize(data);
         EXPECT_EQ(Markers().size(), 5u) << "built once per scene";
     }
@@ -142,7 +162,8 @@ protected:
     // and the start command are registered first, as the composition root does.
     void MakeScreens(bool withLevelData = true) {
         DIContainer::Clear<Main::Level::ILevelsData>();
-        if (withLevelData) DIContainer::RegisterAsSingle<Main::Level::ILevelsData>(std::make_shared<FixedLevel>(7));
+        if (withLevelData)
+            DIContainer::RegisterAsSingle<Main::Level::ILevelsData>(std::make_shared<FixedLevel>(7));
         DIContainer::RegisterAsSingle<Engine::IMakeStarted>(starter);
         auto root = GameObject::Create("Screens");
         auto progressRoot = MakeProgress();
@@ -197,7 +218,8 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheLevelAndTheResultPanelComesTwoSecondsAfte
     engine.Frames(1);
     EXPECT_EQ(play->_textLevel.Get()->GetText(), "LEVEL 07");
 
-    Engine::GameStatue<Engine::ILevelCompleted>::Invoke([](Engine::ILevelCompleted& l) { l.LevelCompleted(); });
+    Engine::GameStatue<Engine::ILevelCompleted>::Invoke(
+        [](Engine::ILevelCompleted& l) { l.LevelCompleted(); });
     Seconds(1.9f);
     EXPECT_FALSE(win->isVisible()) << "not before the delay";
     EXPECT_TRUE(play->GetGameObject().ActiveSelf());
@@ -218,7 +240,8 @@ TEST_F(ScreenFlowTest, AFailureShowsTheLosePanelAfterTheDelayAndADisabledManager
 
     manager->SetEnabled(false);
     size_t listeners = 0;
-    Engine::GameStatue<Engine::ILevelCompleted>::Invoke([&listeners](Engine::ILevelCompleted&) { ++listeners; });
+    Engine::GameStatue<Engine::ILevelCompleted>::Invoke(
+        [&listeners](Engine::ILevelCompleted&) { ++listeners; });
     EXPECT_EQ(listeners, 0u);
 }
 

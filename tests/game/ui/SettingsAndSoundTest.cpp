@@ -75,7 +75,9 @@ protected:
         engine.Load({root});
         engine.Frames(1);
     }
-    static bool Shown(const runtime::Ref<runtime::Button>& button) { return button.Get()->GetGameObject().ActiveSelf(); }
+    static bool Shown(const runtime::Ref<runtime::Button>& button) {
+        return button.Get()->GetGameObject().ActiveSelf();
+    }
 
     Main::UI::SettingsView* view = nullptr;
 };
@@ -138,7 +140,8 @@ protected:
         Device().ClearPlayed();
     }
     static void Complete() {
-        Engine::GameStatue<Engine::ILevelCompleted>::Invoke([](Engine::ILevelCompleted& l) { l.LevelCompleted(); });
+        Engine::GameStatue<Engine::ILevelCompleted>::Invoke(
+            [](Engine::ILevelCompleted& l) { l.LevelCompleted(); });
     }
     static void Fail() {
         Engine::GameStatue<Engine::ILevelFailed>::Invoke([](Engine::ILevelFailed& l) { l.LevelFailed(); });
