@@ -1,5 +1,6 @@
 #include "game/checker/LevelsCheck.h"
 
+#include <cstdint>
 #include <ostream>
 
 #include "game/checker/LevelChecker.h"
@@ -13,6 +14,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
 #include "runtime/nav/NavigationSystem.h"
+#include "runtime/time/Random.h"
 
 namespace Main::Checker {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 constexpr int kLoadFrames = 30;
 // Frames after the level exists: its navigation mesh is built on the first, ropes settle after.
 constexpr int kSettleFrames = 3;
+constexpr uint64_t kSeed = 1;
 
 std::string Join(const std::vector<std::string>& problems) {
     std::string text;
@@ -35,6 +38,8 @@ std::vector<std::string> LevelsCheck::CheckLevel(int index) {
     // Assets keep what earlier levels changed in them; each level starts from the files.
     runtime::Assets::Clear();
     runtime::Input::Reset();
+    // Enemies take shuffled places when created; one seed makes every check see the same level.
+    runtime::Random::InitState(kSeed);
     std::string error;
     if (!TestLevelOption::Apply(index, error)) return {error};
     int token = runtime::Log::Subscribe([&problems](const std::string& text, const std::string&, runtime::LogKind kind) {
