@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build release setup format bench clean test-arm64
+.PHONY: run test build release setup format bench clean test-arm64 soak
 
 setup:
 	@bash scripts/setup
@@ -23,6 +23,11 @@ run: release
 
 bench: release
 	@bash scripts/run-benchmarks
+
+# Plays 300 levels back to back headless and checks memory, frame cost and the log (SOAK_LEVELS=N).
+SOAK_LEVELS ?= 300
+soak: release
+	@build/release/tools/soak --levels $(SOAK_LEVELS) $(ARGS)
 
 # Cross-compiles for aarch64 Linux (build/arm64) and runs the tests under qemu-user.
 test-arm64: setup
