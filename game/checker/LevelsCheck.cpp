@@ -7,13 +7,11 @@
 #include "game/gameplay/TestLevelOption.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsContainer.h"
-#include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/LoadError.h"
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
-#include "runtime/nav/NavigationSystem.h"
 #include "runtime/time/Random.h"
 
 namespace Main::Checker {
