@@ -13,6 +13,7 @@
 #include "engine/store/IProductUpdated.h"
 #include "engine/store/IStore.h"
 #include "engine/store/Store.h"
+#include "game/gameplay/ActivatedHandler.h"
 #include "game/gameplay/RopeObstacle.h"
 #include "game/gameplay/main/Enemy.h"
 #include "game/ui/Sensers.h"
@@ -103,6 +104,7 @@ void GameFeedback::Start() {
     m_Audio = Sensers::Last(Engine::SenserType::Audio);
     m_Vibration = Sensers::Last(Engine::SenserType::Vibration);
     m_Listeners = std::make_shared<Listeners>();
+    m_WasSelecting = ActivatedHandler::isSometgingActivated;
     SetMuted(m_Audio && !m_Audio->isEnable());
     if (m_Audio) {
         m_Listeners->audio = std::make_shared<SenserListener>([](bool enable) { SetMuted(!enable); });
@@ -129,6 +131,13 @@ void GameFeedback::Start() {
     if (runtime::Engine* engine = runtime::Engine::Current())
         for (runtime::Button* button : engine->FindObjectsOfType<runtime::Button>(true))
             button->AddListener([] { PlaySound("tap"); });
+}
+
+void GameFeedback::Update() {
+    // The selection lives in one flag shared by every anchor and box; a rise is a new selection.
+    const bool selecting = ActivatedHandler::isSometgingActivated;
+    if (selecting && !m_WasSelecting) PlaySound("select");
+    m_WasSelecting = selecting;
 }
 
 void GameFeedback::OnDestroy() {

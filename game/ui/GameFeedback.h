@@ -14,7 +14,8 @@ class Store;
 
 namespace Main::UI {
 
-// The game's sounds and vibration: a tap on every button, a select sound for a new skin, a swish
+// The game's sounds and vibration: a tap on every button, a select sound for a new skin or a
+// selected rope anchor or box, a swish
 // when a rope is sent to an anchor, a thud and a pulse for each enemy down, and the win and lose
 // sounds (a pulse on a loss). Sound plays only while the sound switch is on and stops at once when
 // it goes off; pulses only while the vibration switch is on.
@@ -24,6 +25,8 @@ public:
     int ExecutionOrder() const override { return 10; }
     // Finds the switches, mutes by the sound switch, and starts listening.
     void Start() override;
+    // A select sound when a rope anchor or a box has just been selected.
+    void Update() override;
     // Stops listening to the channels that outlive the scene.
     void OnDestroy() override;
 
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<Listeners> m_Listeners;
     Main::Action<> m_EnemyKilled;
     Main::Action<glm::vec3> m_RopeSent;
+    bool m_WasSelecting = false;
 };
 
 }  // namespace Main::UI

@@ -10,6 +10,7 @@
 #include "engine/senser/Senser.h"
 #include "engine/senser/SenserExtension.h"
 #include "engine/senser/SenserInfo.h"
+#include "game/gameplay/ActivatedHandler.h"
 #include "game/ui/GameFeedback.h"
 #include "game/ui/SettingsView.h"
 #include "runtime/audio/AudioSystem.h"
@@ -155,6 +156,14 @@ TEST_F(FeedbackTest, ButtonsTapAndLevelEndsPlayTheirSoundsWhileTheSoundSwitchIsO
     Complete();
     Fail();
     EXPECT_EQ(Device().Played(), (std::vector<std::string>{"tap", "win", "lose"}));
+}
+
+TEST_F(FeedbackTest, SelectingAnAnchorOrBoxPlaysTheSelectSoundOnce) {
+    ActivatedHandler::isSometgingActivated = true;
+    engine.Frames(2);
+    ActivatedHandler::isSometgingActivated = false;
+    engine.Frames(1);
+    EXPECT_EQ(Device().Played(), (std::vector<std::string>{"select"}));
 }
 
 TEST_F(FeedbackTest, NoSoundIsQueuedWhileTheSoundSwitchIsOffAndSwitchingOffSilencesAtOnce) {
