@@ -18,7 +18,11 @@ void ProductView::Initialize(StoreViewPanel* storePanel, const std::shared_ptr<P
     if (!m_Product) return;
     Paint();
     UpdateStatue(m_Product->state());
-    m_OnChanged = Main::Action<ProductStatue>([this](ProductStatue statue) { UpdateStatue(statue); });
+    // Held weakly: a card whose object never woke gets no destroy callback before it goes.
+    auto self = runtime::Ref<ProductView>::FromRaw(this);
+    m_OnChanged = Main::Action<ProductStatue>([self](ProductStatue statue) {
+        if (ProductView* view = self.Get()) view->UpdateStatue(statue);
+    });
     m_Product->handleStateChanged.Add(m_OnChanged);
 }
 
@@ -52,6 +56,11 @@ void ProductView::MakeSelect() {
 }
 
 void ProductView::OnDestroy() {
+    if (m_Product && m_OnChanged) m_Product->handleStateChanged.Remove(m_OnChanged);
+    m_OnChanged = nullptr;
+}
+
+ProductView::~ProductView() {
     if (m_Product && m_OnChanged) m_Product->handleStateChanged.Remove(m_OnChanged);
 }
 

@@ -23,6 +23,7 @@ class StoreViewPanel;
 // and swatches of the skin's colours.
 class ProductView : public runtime::Component {
 public:
+    ~ProductView() override;
     // Keeps both, takes the product's state and follows its changes.
     void Initialize(StoreViewPanel* storePanel, const std::shared_ptr<ProductSO>& product);
     // Switches to the look of a state; nothing when the state is unchanged.

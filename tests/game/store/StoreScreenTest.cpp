@@ -178,6 +178,18 @@ TEST_F(StoreScreenTest, ARandomBuyHighlightsEightTimesHalfASecondApartThenGrants
     EXPECT_TRUE(Tab().GetProductViewForBuy().empty());
 }
 
+TEST_F(StoreScreenTest, CardsOfAWindowNeverOpenedLeaveTheirProductsWhenTheSceneGoes) {
+    MakeStore(2, {1});
+    MakeWindow();
+    auto product = std::dynamic_pointer_cast<ProductSO>(info->products[1]);
+    ASSERT_EQ(product->handleStateChanged.Count(), 1u);
+    engine.Load({GameObject::Create("Next")});
+    engine.Frames(1);
+    EXPECT_EQ(product->handleStateChanged.Count(), 0u);
+    EXPECT_TRUE(store->SelectProduct(1)) << "the products outlive the cards";
+    EXPECT_EQ(product->state(), ProductStatue::Selected);
+}
+
 TEST_F(StoreScreenTest, ARandomBuyWithNothingForSaleEndsAfterOneWaitAndCanBePressedAgain) {
     MakeStore(2, {1});
     MakeWindow();
