@@ -17,6 +17,7 @@
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
 #include "runtime/imgui/ImGuiLayer.h"
+#include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
     engine->Scenes().LoadScene("Loading");
     engine->RunFrame();
     if (!engine->Scenes().ActiveScene()) return Fail(engine->Scenes().LastError());
+    if (!runtime::Resources::LastRefusal().empty()) return Fail(runtime::Resources::LastRefusal());
     long frames = options.frames > 0 ? options.frames - 1 : 0;
     if (options.frames == 0 && options.seconds <= 0.0 && config.headless) frames = 600;
     if (options.frames != 1) engine->Run(frames, options.seconds);
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (script && script->Failed()) code = Fail(script->Error());
     if (!engine->Scenes().LastError().empty()) code = Fail(engine->Scenes().LastError());
+    if (!runtime::Resources::LastRefusal().empty()) code = Fail(runtime::Resources::LastRefusal());
     if (!runtime::FinishPlatform(*engine, platform, platformError)) code = Fail(platformError);
     engine.reset();
     return code;

@@ -132,6 +132,14 @@ void Assets::Clear() {
     Cache().order.clear();
 }
 
+namespace {
+// Callers fall back to defaults on a refused resource; the executable still reports it at exit.
+std::string& LastRefusalText() {
+    static std::string s_LastRefusal;
+    return s_LastRefusal;
+}
+}  // namespace
+
 std::shared_ptr<Asset> Resources::Load(const std::string& name) {
     std::string path = "resources/" + name + ".json";
     try {
@@ -140,8 +148,11 @@ std::shared_ptr<Asset> Resources::Load(const std::string& name) {
         return Assets::Load(path);
     } catch (const LoadError& error) {
         Log::Error(error.what());
+        LastRefusalText() = error.what();
         return nullptr;
     }
 }
+
+const std::string& Resources::LastRefusal() { return LastRefusalText(); }
 
 }  // namespace runtime

@@ -43,6 +43,8 @@ public:
     static std::shared_ptr<T> Load(const std::string& name) {
         return std::dynamic_pointer_cast<T>(Load(name));
     }
+    // The message of the last resource that was refused, or empty.
+    static const std::string& LastRefusal();
 };
 
 }  // namespace runtime
