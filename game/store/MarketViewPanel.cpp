@@ -18,8 +18,6 @@ void MarketViewPanel::Initialize() {
 }
 
 void MarketViewPanel::Show() {
-    // A press before the first frame still finds the tabs ready.
-    Initialize();
     m_IsVisible = true;
     if (auto* panel = _myPanel.Get()) panel->SetActive(true);
     ShowStore(_indexDefaultPanel);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/di/DIContainer.h"
+#include "engine/exceptions/NullReferenceException.h"
 #include "engine/store/Store.h"
 #include "engine/store/StoreExtension.h"
 #include "engine/store/StoreInfo.h"
@@ -200,6 +201,13 @@ TEST_F(StoreScreenTest, ARandomBuyWithNothingForSaleEndsAfterOneWaitAndCanBePres
     EXPECT_EQ(store->GetIDSelectedProduct(), 0);
     market->OnClickRandomBuy();
     EXPECT_TRUE(Tab().isRandoming());
+}
+
+TEST_F(StoreScreenTest, WithoutASkinStoreTabSetUpThrowsAndTheWindowStaysUninitialised) {
+    Engine::DI::DIContainer::Clear<Engine::IStore>();
+    MakeWindow();
+    EXPECT_FALSE(market->isInited());
+    EXPECT_THROW(Tab().Initialize(market, 0), Engine::Exceptions::NullReferenceException);
 }
 
 TEST_F(StoreScreenTest, TheSelectedSkinDressesTheRunnerAtOnceAndAtLevelStart) {
