@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -181,6 +182,7 @@ void JsonReader::Visit(const char* name, int64_t& value) {
 void JsonReader::Visit(const char* name, float& value) {
     RG_TAKE(node);
     if (!node->is_number()) Fail("expected a number");
+    if (std::fabs(node->get<double>()) > std::numeric_limits<float>::max()) Fail("number out of range");
     value = node->get<float>();
 }
 
@@ -199,7 +201,8 @@ void JsonReader::Visit(const char* name, std::string& value) {
 bool ReadFloats(const json& node, float* out, size_t count) {
     if (!node.is_array() || node.size() != count) return false;
     for (size_t i = 0; i < count; ++i) {
-        if (!node[i].is_number()) return false;
+        // Beyond the float range a value would turn into an infinity.
+        if (!node[i].is_number() || std::fabs(node[i].get<double>()) > std::numeric_limits<float>::max()) return false;
         out[i] = node[i].get<float>();
     }
     return true;

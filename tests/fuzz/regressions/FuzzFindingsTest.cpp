@@ -36,11 +36,21 @@ public:
     std::shared_ptr<Table> _table;
 };
 
+class Mover : public runtime::Component {
+public:
+    void VisitFields(runtime::FieldVisitor& v) override {
+        runtime::Component::VisitFields(v);
+        v.Visit("_speed", _speed);
+    }
+    float _speed = 1.f;
+};
+
 class FuzzFindings : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime::TypeRegistry::Get().Register<Table>("FindingsTable");
         runtime::TypeRegistry::Get().Register<Spawner>("FindingsSpawner");
+        runtime::TypeRegistry::Get().Register<Mover>("FindingsFloat");
         previousRoot = runtime::FileSystem::AssetsRoot();
         runtime::FileSystem::SetAssetsRoot(dir.Path().string());
         runtime::Assets::Clear();
@@ -81,7 +91,7 @@ TEST_F(FuzzFindings, NumberTooLargeForADoubleIsAMalformedFile) {
     EXPECT_THROW(runtime::Assets::Load("data/Big.json"), runtime::LoadError);
 }
 
-TEST_F(FuzzFindings, WholeNumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
+TEST_F(FuzzFindings, NumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
     struct Case {
         const char* fields;
         const char* problem;
@@ -110,13 +120,21 @@ TEST_F(FuzzFindings, WholeNumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
     EXPECT_EQ(exact->_rows, 2147483647);
     EXPECT_EQ(exact->_total, INT64_MAX);
 
-    std::string layer;
-    try {
-        runtime::SceneLoader::LoadSceneText(R"({"objects": [{"id": "a", "layer": 4294967305}]})", "scenes/Layer.json");
-    } catch (const runtime::LoadError& e) {
-        layer = e.what();
+    const Case scenes[] = {
+        {R"({"id": "a", "layer": 4294967305})", "field 'layer': expected a layer number from 0 to 31"},
+        {R"({"id": "a", "position": [1e39, 0, 0]})", "field 'position': expected [x, y, z]"},
+        {R"({"id": "a", "components": [{"type": "FindingsFloat", "_speed": -1e300}]})",
+         "field '_speed': number out of range"},
+    };
+    for (const Case& c : scenes) {
+        std::string error;
+        try {
+            runtime::SceneLoader::LoadSceneText(std::string(R"({"objects": [)") + c.fields + "]}", "scenes/Wide.json");
+        } catch (const runtime::LoadError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find(c.problem), std::string::npos) << c.fields << " gave: " << error;
     }
-    EXPECT_NE(layer.find("expected a layer number from 0 to 31"), std::string::npos) << layer;
 }
 
 TEST(FuzzFindingsScript, TimesThatAreNotFiniteNumbersAreRefused) {
