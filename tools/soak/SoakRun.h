@@ -63,6 +63,7 @@ private:
     std::vector<std::string> m_Pending;  // log lines since the play's driver last looked
     std::map<std::string, std::string> m_Scripts;
     std::string m_LastPlay;  // "Level7 win"
+    std::vector<std::string> m_Mismatches;  // plays whose script gave the other outcome
     long m_Frames = 0;
     double m_FrameSeconds = 0.0;
 };
