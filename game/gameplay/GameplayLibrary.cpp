@@ -5,7 +5,6 @@
 #include "game/gameplay/EnemyActivator.h"
 #include "game/gameplay/EndPoint.h"
 #include "game/gameplay/FInishLine.h"
-#include "game/gameplay/LevelScreens.h"
 #include "game/gameplay/NavMeshInitializator.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerMover.h"
@@ -33,6 +32,4 @@ void RegisterGameplayLibrary() {
     registry.Register<SolverProvider>("SolverProvider");
     registry.Register<RopeCollisionDetection>("RopeCollisionDetection");
     registry.Register<ScaleController>("ScaleController");
-    registry.Register<LevelScreens>("LevelScreens");
-    LevelScreens::RegisterMethods();
 }
