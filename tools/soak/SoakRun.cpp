@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,12 @@ double Mean(const std::vector<double>& values, size_t from, size_t to) {
            static_cast<double>(to - from);
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 std::string Kb(long kb) {
     std::ostringstream text;
     text << std::fixed << std::setprecision(1) << static_cast<double>(kb) / 1024.0 << " MB";
@@ -105,9 +112,10 @@ SoakRun::~SoakRun() {
 }
 
 void SoakRun::Frame() {
-    auto start = std::chrono::steady_clock::now();
+    // The thread's own CPU time: other work on a shared machine does not enter the frame cost.
+    double start = ThreadSeconds();
     m_Engine->RunFrame();
-    m_FrameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    m_FrameSeconds += ThreadSeconds() - start;
     ++m_Frames;
 }
 

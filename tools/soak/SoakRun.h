@@ -30,7 +30,7 @@ struct SoakSample {
     int play = 0;
     long residentKb = 0;            // resident set size
     long heapKb = 0;                // bytes handed out by malloc
-    double frameMicros = 0.0;       // mean wall time of the play's frames
+    double frameMicros = 0.0;       // mean CPU time of the play's frames
     std::map<std::string, size_t> lists;  // sizes of the container's collection lists
 };
 
@@ -65,7 +65,7 @@ private:
     std::string m_LastPlay;  // "Level7 win"
     std::vector<std::string> m_Mismatches;  // plays whose script gave the other outcome
     long m_Frames = 0;
-    double m_FrameSeconds = 0.0;
+    double m_FrameSeconds = 0.0;  // CPU time of all frames
 };
 
 }  // namespace soak
