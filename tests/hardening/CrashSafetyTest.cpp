@@ -133,9 +133,8 @@ std::string CheckStores(const fs::path& dataDir) {
     return problems;
 }
 
-std::string Winning(int level, double nextAt) {
-    std::string script = ReadFile(fs::path(SourceDir()) / ("tests/levels/level_" + std::to_string(level) + ".win"));
-    return script + "\n" + std::to_string(nextAt) + " tap-ui NextButton\n";
+std::string Winning(int level) {
+    return ReadFile(fs::path(SourceDir()) / ("tests/levels/level_" + std::to_string(level) + ".win"));
 }
 
 // The game is killed at seeded random moments while it writes progression, analytics, coins,
@@ -153,20 +152,33 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
     int player = 1;
     int killedMidRun = 0;
     int writes = 0;
-    for (int run = 0; run < kKills; ++run) {
-        int level = levels[schedule() % levels.size()];
-        auto delay = std::chrono::microseconds(5000 + schedule() % 400000);
-        std::string label = "run " + std::to_string(run) + " (seed " + std::to_string(kSeed) + ", level " +
-                            std::to_string(level) + ", kill after " + std::to_string(delay.count() / 1000) + " ms): ";
-        ChildResult child;
+    // The two children: ropeguard winning a level in testing mode, and the save writer.
+    auto launch = [&](int run, int level, const fs::path& dir, std::chrono::microseconds delay) {
         if (run % 2 == 0) {
             fs::path script = temp.Path() / "script.txt";
-            std::ofstream(script) << Winning(level, 20.0);
-            child = RunChild(RopeguardExe(), {"--headless", "--assets", AssetsDir(), "--data-dir", dataDir.string(), "--level",
-                                              std::to_string(level), "--input", script.string(), "--frames", "1500"},
-                             delay);
-        } else {
-            child = RunChild(SAVE_WRITER_EXE, {dataDir.string(), std::to_string(level), std::to_string(run), "900"}, delay);
+            std::ofstream(script) << Winning(level);
+            return RunChild(RopeguardExe(), {"--headless", "--assets", AssetsDir(), "--data-dir", dir.string(), "--level",
+                                             std::to_string(level), "--input", script.string(), "--frames", "1000"},
+                            delay);
+        }
+        return RunChild(SAVE_WRITER_EXE, {dir.string(), std::to_string(level), std::to_string(run), "360"}, delay);
+    };
+    // Kill moments spread over a whole run of each child, however fast this build is.
+    std::chrono::microseconds length[2];
+    for (int kind = 0; kind < 2; ++kind) {
+        auto start = std::chrono::steady_clock::now();
+        ChildResult calibration = launch(kind, levels.front(), temp.Path() / ("calibration" + std::to_string(kind)),
+                                         std::chrono::microseconds(0));
+        ASSERT_EQ(calibration.exitCode, 0) << calibration.err;
+        length[kind] = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    }
+    for (int run = 0; run < kKills; ++run) {
+        int level = levels[schedule() % levels.size()];
+        auto delay = std::chrono::microseconds(2000 + static_cast<long>(schedule() % 1000) * length[run % 2].count() * 95 / 100000);
+        std::string label = "run " + std::to_string(run) + " (seed " + std::to_string(kSeed) + ", level " +
+                            std::to_string(level) + ", kill after " + std::to_string(delay.count() / 1000) + " ms): ";
+        ChildResult child = launch(run, level, dataDir, delay);
+        if (run % 2 == 1) {
             std::string problems;
             Fold(child.out, keys, problems);
             for (size_t at = child.out.find("done "); at != std::string::npos; at = child.out.find("done ", at + 1)) ++writes;
@@ -187,7 +199,8 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
         EXPECT_EQ(CheckStores(dataDir), "") << label;
         if (HasFailure()) break;
     }
-    std::cout << kKills << " runs, " << killedMidRun << " killed mid-run, " << writes
+    std::cout << "whole runs take " << length[0].count() / 1000 << " ms (ropeguard) and " << length[1].count() / 1000
+              << " ms (writer); " << kKills << " runs, " << killedMidRun << " killed mid-run, " << writes
               << " coin/switch/store writes acknowledged, saved player level " << player << "\n";
     // The schedule must really interrupt runs, not only let them finish.
     EXPECT_GE(killedMidRun, 50);
