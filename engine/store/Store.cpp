@@ -37,6 +37,7 @@ int Store::GetTotalProducts() {
 }
 
 int Store::GetIDSelectedProduct() {
+    if (m_UnsavedSelection) return *m_UnsavedSelection;
     return m_IdSelectedProduct->value();
 }
 
@@ -81,21 +82,30 @@ bool Store::AllowSelect(int idProduct) {
     return product && product->AllowSelect();
 }
 
-bool Store::DeselectProduct() {
+bool Store::DeselectProduct() { return Deselect(true); }
+
+bool Store::Deselect(bool save) {
     int selected = GetIDSelectedProduct();
     if (!InRange(selected)) return false;
     auto& product = (*m_Products)[static_cast<size_t>(selected)];
     if (product) product->Deselect();
     // Subscribers hear of it while the saved index still names the old product.
     Notify(product);
-    m_IdSelectedProduct->value(-1);
+    if (save) {
+        m_IdSelectedProduct->value(-1);
+    } else {
+        // Inside a selection the new index replaces the old one in one write: a kill between
+        // saving "none" and saving the new index would lose the player's selection.
+        m_UnsavedSelection = -1;
+    }
     return true;
 }
 
 bool Store::SelectProduct(int idProduct) {
     if (!AllowSelect(idProduct)) return false;
-    DeselectProduct();
+    Deselect(false);
     m_IdSelectedProduct->value(idProduct);
+    m_UnsavedSelection.reset();
     auto& product = (*m_Products)[static_cast<size_t>(idProduct)];
     product->Selected();
     Notify(product);
@@ -122,7 +132,17 @@ bool Store::AllowRewardProduct(int idProduct) {
 
 bool Store::RewardProduct(int idProduct) {
     if (!AllowRewardProduct(idProduct)) return false;
-    DeselectProduct();
+    // Whatever ends the grant (a refused selection, a throwing listener), the selection is saved.
+    struct Flush {
+        Store& store;
+        ~Flush() {
+            if (!store.m_UnsavedSelection) return;
+            int selection = *store.m_UnsavedSelection;
+            store.m_UnsavedSelection.reset();
+            store.m_IdSelectedProduct->value(selection);
+        }
+    } flush{*this};
+    Deselect(false);
     // Through the element's field, so that a flag missing from the array is saved as well
     // instead of only becoming the default of a new element.
     m_IsBoughtProducts->GetFieldKey(idProduct).value(1);

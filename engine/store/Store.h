@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ public:
     void VisitFields(runtime::FieldVisitor& v) override;
 
 private:
+    // Deselects; the saved index changes only when save is true.
+    bool Deselect(bool save);
     bool InRange(int idProduct);
     bool IsBought(int idProduct);
     void Notify(const std::shared_ptr<IProduct>& product);
@@ -58,6 +62,8 @@ private:
     Event<IProductUpdated> m_OnProductUpdated;
     std::shared_ptr<StoreInfo> m_Info;
     Data::FieldKey<int>* m_IdSelectedProduct = nullptr;
+    // The selection while a select or grant runs, before its one write.
+    std::optional<int> m_UnsavedSelection;
     Data::FieldArray<int>* m_IsBoughtProducts = nullptr;
     StoreType m_Type = StoreType::Skin;
     std::vector<std::shared_ptr<Product>>* m_Products = nullptr;

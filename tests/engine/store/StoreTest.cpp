@@ -119,6 +119,29 @@ TEST_F(StoreTest, BuyingGrantsInOrderAndSavesTheFlagAndSelection) {
     EXPECT_EQ(runtime::SaveFiles::LoadInt("Selected", File(), -1), 2);
 }
 
+TEST_F(StoreTest, TheSavedSelectionGoesFromTheOldProductToTheNewInOneWrite) {
+    // A kill between saving "none" and saving the new index would leave no skin selected.
+    struct Watcher : TestProduct {
+        bool Reward() override {
+            seen.push_back(runtime::SaveFiles::LoadInt("Selected", file, -9));
+            return true;
+        }
+        std::string file;
+        std::vector<int> seen;
+    };
+    auto watcher = std::make_shared<Watcher>();
+    watcher->file = File();
+    m_Info->products[2] = watcher;
+    m_Store->Wake();
+    EXPECT_TRUE(m_Store->BuyProduct(1));
+    EXPECT_TRUE(m_Store->BuyProduct(2));
+    EXPECT_EQ(watcher->seen, std::vector<int>{1});
+    EXPECT_EQ(runtime::SaveFiles::LoadInt("Selected", File(), -9), 2);
+    ProductAt(1).m_AllowSelect = false;
+    EXPECT_FALSE(m_Store->SelectProduct(1));
+    EXPECT_EQ(m_Store->GetIDSelectedProduct(), 2);
+}
+
 TEST_F(StoreTest, SelectingAnOwnedProductDeselectsTheOldOne) {
     m_Store->BuyProduct(1);
     Journal().clear();
