@@ -16,6 +16,24 @@ namespace {
 // A child that runs longer than this is stuck; it is killed and reported as such.
 constexpr auto kHangLimit = std::chrono::seconds(120);
 
+#ifndef ROPEGUARD_CHILD_EMULATOR
+#define ROPEGUARD_CHILD_EMULATOR ""
+#endif
+
+// The emulator command of a cross build, its words separated by '|'; empty for native builds.
+std::vector<std::string> EmulatorWords() {
+    std::vector<std::string> words;
+    std::string all = ROPEGUARD_CHILD_EMULATOR;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('|', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) words.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
@@ -23,7 +41,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> words{program};
+    // A cross build runs its children through the same emulator ctest runs the tests with.
+    std::vector<std::string> words;
+    for (const std::string& word : EmulatorWords()) words.push_back(word);
+    words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
@@ -34,7 +55,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::execv(program.c_str(), argv.data());
+        ::execv(words.front().c_str(), argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
