@@ -39,6 +39,7 @@
 #include "game/level/LevelsSettings.h"
 #include "game/tutorial/TutorialLibrary.h"
 #include "game/upgrades/UpgradesLibrary.h"
+#include "runtime/imgui/DebugInspector.h"
 #include "runtime/anim/AnimLibrary.h"
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/camera/CameraLibrary.h"
@@ -66,6 +67,7 @@ void RegisterGameLibrary() {
     runtime::RegisterRenderLibrary();
     runtime::RegisterUiLibrary();
     runtime::RegisterCameraLibrary();
+    runtime::RegisterImGuiLibrary();
 
     runtime::TypeRegistry& registry = runtime::TypeRegistry::Get();
     upgrades::RegisterUpgradesLibrary();
