@@ -142,6 +142,8 @@ std::string Winning(int level) {
 TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
     constexpr unsigned kSeed = 20261223;
     constexpr int kKills = 60;
+    // A loaded machine slows the calibration run more than later ones; runs go on until enough kills.
+    constexpr int kMaxRuns = 150;
     std::mt19937 schedule(kSeed);
     std::vector<int> levels = ScriptedLevels();
     ASSERT_FALSE(levels.empty());
@@ -172,7 +174,9 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
         ASSERT_EQ(calibration.exitCode, 0) << calibration.err;
         length[kind] = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     }
-    for (int run = 0; run < kKills; ++run) {
+    int runs = 0;
+    for (int run = 0; killedMidRun < kKills && run < kMaxRuns; ++run) {
+        ++runs;
         int level = levels[schedule() % levels.size()];
         auto delay = std::chrono::microseconds(2000 + static_cast<long>(schedule() % 1000) * length[run % 2].count() * 95 / 100000);
         std::string label = "run " + std::to_string(run) + " (seed " + std::to_string(kSeed) + ", level " +
@@ -184,7 +188,12 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
             for (size_t at = child.out.find("done "); at != std::string::npos; at = child.out.find("done ", at + 1)) ++writes;
             EXPECT_EQ(problems, "") << label;
         }
-        if (child.killed) ++killedMidRun;
+        if (child.killed) {
+            ++killedMidRun;
+        } else {
+            // It finished before its kill moment: later moments of this child come sooner.
+            length[run % 2] = length[run % 2] * 4 / 5;
+        }
         EXPECT_TRUE(child.killed || child.exitCode == 0) << label << "ended on its own with " << child.exitCode
                                                          << " signal " << child.signal << "\n" << child.err;
         EXPECT_EQ(CheckSaves(dataDir, keys, player), "") << label << "after the kill";
@@ -200,7 +209,7 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
         if (HasFailure()) break;
     }
     std::cout << "whole runs take " << length[0].count() / 1000 << " ms (ropeguard) and " << length[1].count() / 1000
-              << " ms (writer); " << kKills << " runs, " << killedMidRun << " killed mid-run, " << writes
+              << " ms (writer); " << runs << " runs, " << killedMidRun << " killed mid-run, " << writes
               << " coin/switch/store writes acknowledged, saved player level " << player << "\n";
     // The schedule must really interrupt runs, not only let them finish.
     EXPECT_GE(killedMidRun, 50);
