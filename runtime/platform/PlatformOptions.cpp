@@ -1,7 +1,5 @@
 #include "runtime/platform/PlatformOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 #include "runtime/app/Engine.h"
@@ -15,12 +13,6 @@
 #include "runtime/ui/UiLibrary.h"
 
 namespace runtime {
-
-void AddPlatformOptions(CLI::App& app, PlatformOptions& options) {
-    app.add_flag("--offscreen", options.offscreen, "Render without a display (SDL offscreen driver)");
-    app.add_option("--window", options.window, "Window size in pixels, WxH (default 540x960)");
-    app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
-}
 
 bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error) {
     size_t x = text.find('x');

@@ -2,10 +2,6 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace runtime {
 
 class Engine;
@@ -23,8 +19,6 @@ struct PlatformOptions {
     std::string window;
 };
 
-// Adds --offscreen, --window WxH and --screenshot FILE.png to a command line.
-void AddPlatformOptions(CLI::App& app, PlatformOptions& options);
 // Parses "WxH" into the options; false with a message for a malformed or out-of-range size.
 bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error);
 // Registers every presentation type (render, interface, virtual cameras) with the type registry.
