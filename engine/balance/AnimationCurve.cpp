@@ -15,6 +15,8 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 
 float AnimationCurve::Evaluate(float time) const {
     if (m_Keys.empty()) return 0.f;
+    // A time that is not a number has no place between the keys; its value is not a number either.
+    if (std::isnan(time)) return time;
     if (time <= m_Keys.front().time) return m_Keys.front().value;
     if (time >= m_Keys.back().time) return m_Keys.back().value;
     auto next = std::upper_bound(m_Keys.begin(), m_Keys.end(), time,

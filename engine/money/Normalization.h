@@ -12,6 +12,8 @@ public:
     static std::string NormalizeScore(float Score, const std::string& format);
     // A value in a custom numeric format of zeros with an optional point ("0", "0.0", "0.00").
     static std::string Format(double value, const std::string& format);
+    // value / 10^power in that format, rounded from its exact decimal digits (midpoints away from zero).
+    static std::string FormatShifted(double value, int power, const std::string& format);
 };
 
 }  // namespace Engine

@@ -1,10 +1,12 @@
 #include "engine/upgrade/UpgradeObject.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/di/DIContainer.h"
 #include "engine/exceptions/ArgumentOutOfRangeException.h"
 #include "engine/exceptions/NullReferenceException.h"
+#include "runtime/log/Log.h"
 
 namespace Engine {
 
@@ -77,6 +79,11 @@ std::shared_ptr<BalanceInfo> UpgradeObject::GetBalanceInfo(const std::string& na
 }
 
 void UpgradeObject::MakeUpgrade() {
+    // The saved level is an int: at its highest value a step up would overflow, so it stays there.
+    if (Level() == std::numeric_limits<int>::max()) {
+        runtime::Log::Warning("The upgrade '" + _name + "' is at its highest level; it stays there");
+        return;
+    }
     int level = Level() + 1;
     LevelField().value(level);
     m_OnUpgraded.Events.Invoke([level](IUpgraded& listener) { listener.OnUpgrade(level); });

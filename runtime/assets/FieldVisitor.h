@@ -17,6 +17,7 @@
 
 #include "runtime/assets/Serializable.h"
 #include "runtime/assets/Asset.h"
+#include "runtime/assets/LoadError.h"
 #include "runtime/scene/Object.h"
 
 namespace runtime {
@@ -81,6 +82,11 @@ public:
     virtual void EndArray() = 0;
     // True for visitors that write into the fields (readers, copies).
     virtual bool IsReading() const = 0;
+    // Refuses a value just read into the named field of the object being visited; a file reader
+    // names the file, object and field path.
+    [[noreturn]] virtual void Refuse(const char* field, const std::string& problem) {
+        throw LoadError(std::string("field '") + field + "': " + problem);
+    }
 
     template <class E>
         requires std::is_enum_v<E>

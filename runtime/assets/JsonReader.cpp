@@ -99,6 +99,13 @@ void JsonReader::Fail(const std::string& problem) const {
     where.Fail(problem);
 }
 
+void JsonReader::Refuse(const char* field, const std::string& problem) {
+    LoadContext where = m_Where;
+    std::string path = FieldPath();
+    where.field = path.empty() ? field : path + "." + field;
+    where.Fail(problem);
+}
+
 void JsonReader::CheckAllUsed(const Frame& frame) const {
     for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
         const std::string& key = it.key();

@@ -69,6 +69,7 @@ public:
     std::optional<size_t> BeginArray(const char* name, size_t currentSize) override;
     void EndArray() override;
     bool IsReading() const override { return true; }
+    [[noreturn]] void Refuse(const char* field, const std::string& problem) override;
 
     using FieldVisitor::Visit;
 

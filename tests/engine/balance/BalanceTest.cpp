@@ -54,6 +54,16 @@ TEST(AnimationCurve, HermiteBetweenKeysWithTheirTangents) {
     EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(3.f), 0.f);
 }
 
+TEST(AnimationCurve, NotANumberGivesNotANumberAndInfinitiesTheEnds) {
+    AnimationCurve line = AnimationCurve::Linear(0.f, 2.f, 1.f, 4.f);
+    EXPECT_TRUE(std::isnan(line.Evaluate(NAN)));
+    EXPECT_FLOAT_EQ(line.Evaluate(INFINITY), 4.f);
+    EXPECT_FLOAT_EQ(line.Evaluate(-INFINITY), 2.f);
+    DynamicBalance dynamic;
+    dynamic.Width = 0.f;  // level 0 / 0
+    EXPECT_TRUE(std::isnan(dynamic.GetValue(0)));
+}
+
 TEST(CustomBalance, ClampAndLoopByLevel) {
     CustomBalance custom;
     *custom.Values = {10.f, 20.f, 30.f};

@@ -155,4 +155,44 @@ TEST_F(FieldKeyTest, AssetsWithUnsafeSaveFileNamesAreRefusedWhenLoaded) {
     runtime::Assets::Clear();
 }
 
+TEST_F(FieldKeyTest, ArraysOutOfOrderOrWithDuplicateIdsAreRefused) {
+    runtime::TypeRegistry::Get().Register<SavedAsset>("SavedAsset");
+    testing_support::TempDir assets;
+    std::string root = runtime::FileSystem::AssetsRoot();
+    runtime::FileSystem::SetAssetsRoot(assets.Path().string());
+    auto write = [&assets](const std::string& path, const std::vector<int>& ids) {
+        std::string elements;
+        for (int id : ids)
+            elements += (elements.empty() ? "" : ", ") + std::string(R"({"m_ID": )") + std::to_string(id) +
+                        R"(, "m_Field": {"m_FileName": "skins", "m_Key": "Bought)" + std::to_string(id) + R"("}})";
+        assets.Write(path, R"({"type": "SavedAsset", "array": {"m_FileName": "skins", "m_Key": "Bought",
+                                                              "m_Elements": [)" + elements + "]}}");
+    };
+    struct Case {
+        const char* path;
+        std::vector<int> ids;
+        bool loads;
+    };
+    const Case cases[] = {{"data/sparse.json", {0, 2, 7}, true},
+                          {"data/shuffled.json", {2, 0, 1, 1}, false},
+                          {"data/twice.json", {0, 1, 1}, false},
+                          {"data/down.json", {0, 3, 2}, false}};
+    for (const Case& c : cases) {
+        write(c.path, c.ids);
+        try {
+            auto asset = runtime::Assets::Load<SavedAsset>(c.path);
+            EXPECT_TRUE(c.loads) << c.path;
+            EXPECT_EQ(asset->array.Elements().size(), c.ids.size());
+        } catch (const runtime::LoadError& error) {
+            EXPECT_FALSE(c.loads) << c.path << ": " << error.what();
+            std::string message = error.what();
+            EXPECT_NE(message.find(c.path), std::string::npos) << message;
+            EXPECT_NE(message.find("array.m_Elements"), std::string::npos) << message;
+            EXPECT_NE(message.find("strictly ascending"), std::string::npos) << message;
+        }
+    }
+    runtime::FileSystem::SetAssetsRoot(root);
+    runtime::Assets::Clear();
+}
+
 }  // namespace

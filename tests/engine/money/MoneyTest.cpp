@@ -146,6 +146,22 @@ TEST(Normalization, ThresholdsAreSinglePrecisionAndTestedFromTheTop) {
     EXPECT_EQ(Normalization::NormalizeScore(1234.f, "0.00"), "1.23K");
 }
 
+TEST(Normalization, ExactMidpointsRoundAwayFromZero) {
+    // Each quotient is an exact decimal midpoint that a binary quotient lands just below.
+    struct Case {
+        float score;
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1050.f, "0.0", "1.1K"},     {2050.f, "0.0", "2.1K"},   {1150.f, "0.0", "1.2K"},
+        {1049.f, "0.0", "1.0K"},     {2550000.f, "0.0", "2.6M"}, {1005.f, "0.00", "1.01K"},
+        {9950.f, "0.0", "10.0K"},    {2.5f, "0.0", "3"},         {-0.5f, "0.0", "-1"},
+        {-0.4f, "0.0", "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Normalization::NormalizeScore(c.score, c.format), c.text) << c.score;
+}
+
 class MoneyCounterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -184,6 +200,28 @@ TEST_F(MoneyCounterTest, CountUpStepsAndIntervals) {
         EXPECT_EQ(shown.back(), Normalization::NormalizeScore(float(c.difference), "0.0")) << c.difference;
         EXPECT_FALSE(counter->isCounting());
         EXPECT_EQ(counter->shownTotal(), c.difference);
+    }
+}
+
+TEST_F(MoneyCounterTest, NearTheIntLimitNeitherOvershootsNorWraps) {
+    constexpr int kMax = INT_MAX;
+    struct Case {
+        int from;
+        int to;
+    };
+    for (Case c : {Case{0, kMax}, Case{kMax - 100, kMax}, Case{1000, kMax - 1}, Case{-kMax, kMax}}) {
+        auto counter = std::make_shared<MoneyCounter>(m_Text, c.from, 1.f, 0.1f);
+        counter->UpdateCount(c.to, 1);
+        int last = c.from;
+        for (int frame = 0; frame < 120 && counter->isCounting(); ++frame) {
+            m_Engine.Frames(1);
+            ASSERT_GE(counter->shownTotal(), last) << c.from << " to " << c.to;
+            ASSERT_LE(counter->shownTotal(), c.to) << c.from << " to " << c.to;
+            last = counter->shownTotal();
+        }
+        EXPECT_FALSE(counter->isCounting()) << c.from << " to " << c.to;
+        EXPECT_EQ(counter->shownTotal(), c.to);
+        EXPECT_EQ(m_Text->GetText(), Normalization::NormalizeScore(float(c.to), "0.0"));
     }
 }
 

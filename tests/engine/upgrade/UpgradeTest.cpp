@@ -119,6 +119,18 @@ TEST_F(UpgradeTest, MakeUpgradeSavesThenNotifiesEachNewLevel) {
     EXPECT_EQ(DI::DIContainer::Collect<IUpgradable>().back().Get(), m_Upgrade.get());
 }
 
+TEST_F(UpgradeTest, AtTheHighestLevelMakeUpgradeChangesNothing) {
+    auto listener = std::make_shared<LevelListener>();
+    m_Upgrade->OnUpgraded().Subscribe(listener);
+    m_Data->Level.value(INT_MAX - 1);
+    m_Upgrade->MakeUpgrade();
+    m_Upgrade->MakeUpgrade();
+    EXPECT_EQ(m_Upgrade->Level(), INT_MAX);
+    EXPECT_EQ(listener->m_Levels, (std::vector<int>{INT_MAX})) << "the refused step notifies nobody";
+    EXPECT_EQ(runtime::SaveFiles::LoadInt("Level", m_Engine.DataDir().string() + "/data/upgrades.json", -1),
+              INT_MAX);
+}
+
 TEST_F(UpgradeTest, WakeWithoutDataIsRefused) {
     auto empty = std::make_shared<UpgradeObject>("None", nullptr);
     try {
