@@ -1,13 +1,25 @@
 #include "game/level/Level.h"
 
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/RopeObstacle.h"
 #include "game/level/ILevelsManager.h"
 #include "game/level/LevelInfoSO.h"
 #include "runtime/assets/FieldVisitor.h"
+#include "runtime/scene/GameObject.h"
 
 namespace Main::Level {
 
 void Level::Initialize(ILevelsManager* levelsManager) {
     m_LevelsManager = runtime::Ref<ILevelsManager>::FromRaw(levelsManager);
+}
+
+LevelKind Level::kind() const {
+    runtime::GameObject& root = GetGameObject();
+    const bool ropes = !root.GetComponentsInChildren<RopeObstacle>(true).empty();
+    const bool boxes = !root.GetComponentsInChildren<ControllBox>(true).empty();
+    if (ropes && boxes) return LevelKind::RopesAndBoxes;
+    if (ropes) return LevelKind::Ropes;
+    return boxes ? LevelKind::Boxes : LevelKind::None;
 }
 
 void Level::VisitFields(runtime::FieldVisitor& v) {

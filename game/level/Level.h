@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/level/ILevel.h"
+#include "game/level/LevelKind.h"
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
 
@@ -19,6 +20,9 @@ public:
     ILevelsManager* levelsManager() const { return m_LevelsManager.Get(); }
     // Stores the manager.
     virtual void Initialize(ILevelsManager* levelsManager);
+    // What the level holds for the player to move (its rope obstacles and boxes, active or not),
+    // so that every level, old or new, gets the hint that fits it without a setting of its own.
+    LevelKind kind() const;
 
     void VisitFields(runtime::FieldVisitor& v) override;
 

@@ -5,6 +5,7 @@
 #include "game/ui/LevelsProgress.h"
 #include "game/ui/LoadingView.h"
 #include "game/ui/MainCanvasManager.h"
+#include "game/ui/MenuHint.h"
 #include "game/ui/PanelLose.h"
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelPlay.h"
@@ -31,6 +32,7 @@ void RegisterScreensLibrary() {
     registry.Register<TotalCoinsCountText>("TotalCoinsCountText");
     registry.Register<LoadingView>("LoadingView");
     registry.Register<GameFeedback>("GameFeedback");
+    registry.Register<MenuHint>("MenuHint");
 
     using runtime::UiMethods;
     UiMethods::Register<PanelMenu>("StartGame", &PanelMenu::StartGame);

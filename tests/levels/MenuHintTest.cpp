@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/gameplay/TestLevelOption.h"
+#include "game/level/Level.h"
+#include "game/level/LevelsContainer.h"
+#include "game/ui/MenuHint.h"
+#include "runtime/app/Engine.h"
+#include "runtime/assets/Assets.h"
+#include "runtime/ui/Text.h"
+#include "tests/levels/LevelSession.h"
+#include "tests/support/TestEngine.h"
+
+namespace levels_test {
+namespace {
+
+using Main::Level::LevelKind;
+
+TEST(MenuHint, EveryLevelGetsTheHintOfWhatItHolds) {
+    int total = 0;
+    {
+        testing_support::TempDir data;
+        LevelSession session(data.Path());
+        total = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath)
+                    ->levelsGroup.front()
+                    .totalLevels();
+    }
+    // The first levels teach ropes, then boxes, then both.
+    const LevelKind first[] = {LevelKind::Ropes, LevelKind::Boxes, LevelKind::RopesAndBoxes};
+    for (int level = 0; level < total; ++level) {
+        testing_support::TempDir data;
+        LevelSession session(data.Path(), level);
+        session.Begin();
+        session.Frames(2);
+        auto* hint = session.Get().FindObjectOfType<Main::UI::MenuHint>();
+        auto* placed = session.Get().FindObjectOfType<Main::Level::Level>();
+        ASSERT_NE(hint, nullptr);
+        ASSERT_NE(placed, nullptr) << level;
+        LevelKind kind = placed->kind();
+        if (level < 3) {
+            EXPECT_EQ(kind, first[level]) << level;
+        }
+        EXPECT_NE(kind, LevelKind::None) << "level " << level << " has nothing to move";
+        EXPECT_EQ(hint->_text->GetText(), hint->HintFor(kind)) << level;
+    }
+}
+
+}  // namespace
+}  // namespace levels_test
