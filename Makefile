@@ -1,4 +1,5 @@
 # The two commands of the README: `make run` plays the game, `make test` runs every test.
+# JOBS=N sets the parallel build jobs (default: every core); ARGS="..." passes options to the game.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
@@ -15,10 +16,16 @@ release: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# One target of the release build and what it links, nothing else: make release-TARGET.
+release-%: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target $*
+
 test: build
 	@ctest --preset dev -j $(JOBS)
 
-run: release
+# Only the game and its libraries: the first play should not wait for tests and tools.
+run: release-ropeguard
 	@bash scripts/run-game $(ARGS)
 
 bench: release
@@ -26,7 +33,7 @@ bench: release
 
 # Plays 300 levels back to back headless and checks memory, frame cost and the log (SOAK_LEVELS=N).
 SOAK_LEVELS ?= 300
-soak: release
+soak: release-soak
 	@build/release/tools/soak --levels $(SOAK_LEVELS) $(ARGS)
 
 # Cross-compiles for aarch64 Linux (build/arm64) and runs the tests under qemu-user.

@@ -76,9 +76,11 @@ int main(int argc, char** argv) {
     options.seedSet = seed->count() > 0;
 
     if (options.analyticsDump) {
-        if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
-        apps::clients::RunAnalyticsDump(std::cout);
-        return 0;
+        // Reads only: a --data-dir that does not exist is an error, never created.
+        std::string error;
+        int count = options.dataDir.empty() ? apps::clients::RunAnalyticsDump(std::cout, error)
+                                            : apps::clients::WriteAnalyticsDump(std::cout, options.dataDir, error);
+        return count < 0 ? Fail(error) : 0;
     }
 
     if (!options.assets.empty()) runtime::FileSystem::SetAssetsRoot(options.assets);
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     platform.offscreen = options.offscreen;
     platform.window = options.window;
     platform.screenshot = options.screenshot;
+    platform.bounded = options.frames > 0 || options.seconds > 0.0;
     std::string platformError;
     if (!runtime::StartPlatform(*engine, platform, options.headless, platformError)) return Fail(platformError);
     // The immediate-mode pass runs in every mode: simulated ads and debug overlays are drawn and tapped through it.

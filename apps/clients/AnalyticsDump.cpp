@@ -1,5 +1,6 @@
 #include "apps/clients/AnalyticsDump.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "apps/clients/SqliteEventQueue.h"
@@ -8,11 +9,18 @@
 
 namespace apps::clients {
 
-int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir) {
+int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::string& error) {
+    error.clear();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(dataDir, ignored)) {
+        error = "no data folder at '" + dataDir + "'";
+        return -1;
+    }
     int count = 0;
     for (const char* service : {"GameAnalytics", "AppMetrica", "Tenjin", "Facebook"}) {
-        for (const QueuedEvent& event :
-             SqliteEventQueue::ReadFile(dataDir + "/analytics/" + service + ".sqlite")) {
+        std::string path = dataDir + "/analytics/" + service + ".sqlite";
+        std::string readError;
+        for (const QueuedEvent& event : SqliteEventQueue::ReadFile(path, readError)) {
             OrderedJson line{{"service", service},
                              {"id", event.id},
                              {"time", event.time},
@@ -23,12 +31,15 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir) {
             out << DumpJson(line) << '\n';
             ++count;
         }
+        if (!readError.empty())
+            error += (error.empty() ? "" : "; ") + std::string("cannot read the ") + service + " store '" + path +
+                     "': " + readError;
     }
-    return count;
+    return error.empty() ? count : -1;
 }
 
-int RunAnalyticsDump(std::ostream& out) {
-    return WriteAnalyticsDump(out, runtime::Application::PersistentDataPath());
+int RunAnalyticsDump(std::ostream& out, std::string& error) {
+    return WriteAnalyticsDump(out, runtime::Application::PersistentDataPath(), error);
 }
 
 }  // namespace apps::clients

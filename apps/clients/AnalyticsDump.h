@@ -6,9 +6,11 @@
 namespace apps::clients {
 
 // Writes the calls queued by each service client under a data folder as JSON lines, service by
-// service (GameAnalytics, AppMetrica, Tenjin, Facebook), each in queue order. Returns the count.
-int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir);
-// The same for the application's persistent data folder (`ropeguard --analytics-dump`).
-int RunAnalyticsDump(std::ostream& out);
+// service (GameAnalytics, AppMetrica, Tenjin, Facebook), each in queue order. Returns the count,
+// or -1 with a message in error when the folder does not exist or a service's store cannot be read
+// (the readable services are still written).
+int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::string& error);
+// The same for the application's persistent data folder.
+int RunAnalyticsDump(std::ostream& out, std::string& error);
 
 }  // namespace apps::clients

@@ -41,12 +41,17 @@ private:
     sqlite3_stmt* m_Stmt = nullptr;
 };
 
-std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max) {
+// The oldest calls first, at most max (0: all). A failed read says why in error, when given.
+std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max, std::string* error = nullptr) {
     std::vector<QueuedEvent> out;
     Statement select(db, "SELECT id, time, session, call, payload FROM events ORDER BY id LIMIT ?");
-    if (!select) return out;
+    if (!select) {
+        if (error != nullptr && db != nullptr) *error = sqlite3_errmsg(db);
+        return out;
+    }
     sqlite3_bind_int64(select.get(), 1, max > 0 ? static_cast<sqlite3_int64>(max) : -1);
-    while (sqlite3_step(select.get()) == SQLITE_ROW) {
+    int step = SQLITE_DONE;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         QueuedEvent event;
         event.id = sqlite3_column_int64(select.get(), 0);
         event.time = sqlite3_column_double(select.get(), 1);
@@ -55,7 +60,20 @@ std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max) {
         event.payload = select.ColumnText(4);
         out.push_back(std::move(event));
     }
+    if (step != SQLITE_DONE && error != nullptr) *error = sqlite3_errmsg(db);
     return out;
+}
+
+// Whether the database has the queue's table; a store made but never written has none.
+bool HasEventsTable(sqlite3* db, std::string& error) {
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events'");
+    if (!table) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    int step = sqlite3_step(table.get());
+    if (step != SQLITE_ROW && step != SQLITE_DONE) error = sqlite3_errmsg(db);
+    return step == SQLITE_ROW;
 }
 }  // namespace
 
@@ -201,13 +219,20 @@ size_t SqliteEventQueue::Count() const {
     return m_Db != nullptr ? m_Count : 0;
 }
 
-std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path) {
+std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path, std::string& error) {
+    error.clear();
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) return {};
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        error = "not a file";
+        return {};
+    }
     sqlite3* db = nullptr;
     std::vector<QueuedEvent> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        out = ReadEvents(db, 0);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    else if (HasEventsTable(db, error))
+        out = ReadEvents(db, 0, &error);
     sqlite3_close(db);
     return out;
 }

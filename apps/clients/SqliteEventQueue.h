@@ -25,8 +25,9 @@ public:
     // True when the file is open and usable.
     bool IsOpen() const { return m_Db != nullptr; }
 
-    // Every call in a queue file, oldest first, without changing it (missing file: none).
-    static std::vector<QueuedEvent> ReadFile(const std::string& path);
+    // Every call in a queue file, oldest first, without changing it (missing file: none). A file
+    // that cannot be read gives SQLite's reason in error (empty otherwise).
+    static std::vector<QueuedEvent> ReadFile(const std::string& path, std::string& error);
 
 private:
     bool Open();

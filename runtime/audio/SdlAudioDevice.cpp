@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/audio/AlsaErrors.h"
 #include "runtime/log/Log.h"
 
 namespace runtime {
@@ -18,9 +19,15 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     // Offscreen runs make screenshots on machines without a display, and so without speakers.
     const char* video = SDL_GetCurrentVideoDriver();
     if (video != nullptr && std::strcmp(video, "offscreen") == 0) return nullptr;
+    SilenceAlsaErrors();
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+            std::string named = driver != nullptr && *driver != '\0' ? std::string(" '") + driver + "'" : "";
+            Log::Info("Audio: cannot start the audio driver" + named + " (" + SDL_GetError() + "), sound is off");
+            return nullptr;
+        }
         device->m_OwnsSubsystem = true;
     }
     SDL_AudioSpec wanted{};

@@ -11,7 +11,8 @@ namespace runtime {
 // The sound card through SDL audio: a small mixer of the clips playing, fed from SDL's callback.
 class SdlAudioDevice : public IAudioDevice {
 public:
-    // Opens the default output; null when SDL has no usable audio device or runs offscreen.
+    // Opens the default output; null when SDL runs offscreen or has no usable audio driver or device
+    // (the last two logged once with the reason).
     static std::unique_ptr<SdlAudioDevice> Open();
     ~SdlAudioDevice() override;
 

@@ -1,6 +1,7 @@
 #include "runtime/platform/PlatformOptions.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/app/Engine.h"
 #include "runtime/camera/CameraBrain.h"
@@ -31,6 +32,18 @@ bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::str
     return true;
 }
 
+bool DisplayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 void RegisterPresentationLibraries() {
     RegisterRenderLibrary();
     RegisterUiLibrary();
@@ -47,6 +60,15 @@ bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std:
     EventSystem::Install(engine);
     CameraBrain::Install(engine);
     if (headless) return true;
+    if (!options.offscreen && !DisplayAvailable()) {
+        // Without a display SDL would pick its offscreen driver by itself and run with nothing to see.
+        if (!options.bounded) {
+            error = "no display: pass --frames N or --seconds S to render offscreen, or --headless for no video";
+            return false;
+        }
+        Log::Info("No display here: rendering offscreen");
+        options.offscreen = true;
+    }
     std::shared_ptr<Platform> platform = Platform::Create(options, error);
     if (!platform) return false;
     engine.AddSubsystem(platform);

@@ -17,16 +17,21 @@ struct PlatformOptions {
     std::string screenshot;
     // Raw "--window" text, parsed by ParseWindowSize.
     std::string window;
+    // The run ends by itself (a frame or time limit), so it may render offscreen when no display exists.
+    bool bounded = false;
 };
 
 // Parses "WxH" into the options; false with a message for a malformed or out-of-range size.
 bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error);
+// Whether a window can be shown: a display server is named, or SDL is told which video driver to use.
+bool DisplayAvailable();
 // Registers every presentation type (render, interface, virtual cameras) with the type registry.
 void RegisterPresentationLibraries();
 // Sets the engine up for showing and touching the game: the event system and the camera brain in
 // every mode, and unless headless the window, the GL context and the renderer (headless runs keep
-// their screen size and ignore the window size). False with a message when the options are wrong
-// or no window or GL ES 3.0 context can be made.
+// their screen size and ignore the window size). Without a display a bounded run renders
+// offscreen. False with a message when the options are wrong, no display exists for an unbounded
+// run, or no window or GL ES 3.0 context can be made.
 bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error);
 // Ends the run: writes the screenshot if one was asked for. False with a message on failure.
 bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error);

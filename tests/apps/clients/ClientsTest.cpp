@@ -118,7 +118,9 @@ TEST_F(ClientsTest, AKilledWriterLeavesAReadableQueueWithEveryCommittedCall) {
     close(ready[0]);
     close(ready[1]);
 
-    auto events = SqliteEventQueue::ReadFile(path);
+    std::string error;
+    auto events = SqliteEventQueue::ReadFile(path, error);
+    EXPECT_EQ(error, "");
     ASSERT_GE(events.size(), 51u);
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].call, "e" + std::to_string(i));
     SqliteEventQueue reopened(path, {});
@@ -230,7 +232,8 @@ TEST_F(ClientsStoreTest, DumpPrintsEachServicesQueuedCallsInOrder) {
     apps::clients::ServiceClients::Reset();
 
     std::ostringstream out;
-    EXPECT_EQ(apps::clients::RunAnalyticsDump(out), 3);
+    std::string error;
+    EXPECT_EQ(apps::clients::RunAnalyticsDump(out, error), 3) << error;
     std::istringstream lines(out.str());
     std::vector<nlohmann::json> parsed;
     for (std::string line; std::getline(lines, line);) parsed.push_back(nlohmann::json::parse(line));
@@ -252,7 +255,8 @@ TEST_F(ClientsStoreTest, SwitchedOffStoreKeepsNothing) {
     EXPECT_EQ(apps::clients::ServiceClients::AppMetrica().Queue().Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(engine.DataDir() / "analytics"));
     std::ostringstream out;
-    EXPECT_EQ(apps::clients::RunAnalyticsDump(out), 0);
+    std::string error;
+    EXPECT_EQ(apps::clients::RunAnalyticsDump(out, error), 0) << error;
 }
 
 }  // namespace

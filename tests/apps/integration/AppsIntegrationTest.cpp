@@ -240,7 +240,8 @@ TEST_F(AppsIntegrationTest, ShippedSettingsStartFromTheHookAndKeepKeysOutOfStore
     apps::clients::ServiceClients::Reset();
 
     std::ostringstream dump;
-    EXPECT_GT(apps::clients::RunAnalyticsDump(dump), 8);
+    std::string dumpError;
+    EXPECT_GT(apps::clients::RunAnalyticsDump(dump, dumpError), 8) << dumpError;
     for (const char* call : {"\"call\":\"initialize\"", "\"call\":\"activate\"", "\"call\":\"connect\"",
                              "\"call\":\"init\"", "\"call\":\"report_error\""})
         EXPECT_NE(dump.str().find(call), std::string::npos) << call;

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/clients/SqliteEventQueue.h"
+#include "tests/hardening/ChildProcess.h"
+#include "tests/support/TestEngine.h"
+
+namespace app_test {
+namespace {
+
+namespace fs = std::filesystem;
+using hardening_test::AssetsDir;
+using hardening_test::ChildResult;
+using hardening_test::RopeguardExe;
+using hardening_test::RunChild;
+
+// Sets or clears environment variables for the children of one test, restoring them afterwards.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const std::map<std::string, std::optional<std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name.c_str());
+            m_Saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+            Set(name, value);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, value] : m_Saved) Set(name, value);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    static void Set(const std::string& name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    std::map<std::string, std::optional<std::string>> m_Saved;
+};
+
+// A machine without a display server and without a chosen video driver.
+ScopedEnv NoDisplay() {
+    return ScopedEnv({{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+}
+
+size_t Lines(const std::string& text) {
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+TEST(CommandLine, NoDisplayWithoutLimitSaysWhatToPass) {
+    ScopedEnv env = NoDisplay();
+    testing_support::TempDir data;
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--level", "0"}}) {
+        std::vector<std::string> args{"--assets", AssetsDir(), "--data-dir", data.Path().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ChildResult run = RunChild(RopeguardExe(), args);
+        EXPECT_FALSE(run.killed) << "ran on without a display";
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.rfind("ropeguard: no display", 0), 0u) << run.err;
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        for (const char* option : {"--frames", "--seconds", "--headless"})
+            EXPECT_NE(run.err.find(option), std::string::npos) << option << " not named: " << run.err;
+    }
+}
+
+TEST(CommandLine, NoDisplayWithLimitRendersOffscreen) {
+    ScopedEnv env = NoDisplay();
+    testing_support::TempDir data;
+    ChildResult run = RunChild(RopeguardExe(), {"--assets", AssetsDir(), "--data-dir", data.Path().string(), "--frames", "3"});
+    if (run.err.find("cannot create an OpenGL ES") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("No display here: rendering offscreen"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Video: offscreen"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+}
+
+TEST(CommandLine, AnalyticsDumpRefusesWhatItCannotRead) {
+    testing_support::TempDir temp;
+    const fs::path data = temp.Path() / "data";
+    {
+        apps::clients::SqliteEventQueue queue((data / "analytics" / "GameAnalytics.sqlite").string(), {});
+        apps::clients::QueuedEvent event;
+        event.call = "initialize";
+        event.session = "s";
+        event.payload = "{}";
+        queue.Push(event);
+    }
+    ChildResult good = RunChild(RopeguardExe(), {"--analytics-dump", "--data-dir", data.string()});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(Lines(good.out), 1u) << good.out;
+
+    // Each unreadable store is named in one line; the readable service is still listed.
+    temp.Write("data/analytics/AppMetrica.sqlite", "not a database at all, only text");
+    fs::create_directories(data / "analytics" / "Tenjin.sqlite");
+    ChildResult broken = RunChild(RopeguardExe(), {"--analytics-dump", "--data-dir", data.string()});
+    EXPECT_NE(broken.exitCode, 0);
+    EXPECT_EQ(Lines(broken.err), 1u) << broken.err;
+    for (const char* message : {"cannot read the AppMetrica store", "not a database", "cannot read the Tenjin store"})
+        EXPECT_NE(broken.err.find(message), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, good.out);
+
+    // A data folder that does not exist is refused, and not made.
+    const fs::path missing = temp.Path() / "missing";
+    ChildResult none = RunChild(RopeguardExe(), {"--analytics-dump", "--data-dir", missing.string()});
+    EXPECT_NE(none.exitCode, 0);
+    EXPECT_NE(none.err.find("no data folder at"), std::string::npos) << none.err;
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace
+}  // namespace app_test
