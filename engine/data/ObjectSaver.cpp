@@ -3,12 +3,11 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 
 #include "engine/data/SaveFileName.h"
 #include "runtime/app/Application.h"
+#include "runtime/save/SaveFiles.h"
 
 namespace Engine::Data {
 
@@ -24,10 +23,8 @@ std::string DataDirectory() {
 
 std::string ObjectSaver::GetSavingPathDirectory() {
     std::string directory = DataDirectory();
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error)
-        throw std::runtime_error("Cannot create the save folder '" + directory + "': " + error.message());
+    // A folder that cannot be made is logged once; the game goes on with its values in memory.
+    runtime::SaveFiles::PrepareFolder(directory);
     return directory;
 }
 

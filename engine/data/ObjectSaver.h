@@ -8,7 +8,8 @@ namespace Engine::Data {
 // Paths of the save folder and of files named after a type and an id.
 class ObjectSaver {
 public:
-    // The persistent data folder followed by "/data/", created when missing.
+    // The persistent data folder followed by "/data/", created when missing (a folder that cannot
+    // be made is logged once and the path still returned: the game then keeps its saves in memory).
     static std::string GetSavingPathDirectory();
     // The save folder, the full name of TObject ("namespace.Name"), savingId and ".json".
     template <class TObject>

@@ -1,16 +1,18 @@
 #include "runtime/save/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+#include <thread>
 
 #include "runtime/log/Log.h"
+#include "runtime/save/SaveError.h"
+#include "runtime/save/Storage.h"
 
 namespace runtime {
 
@@ -18,100 +20,213 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error("Cannot " + what + " save file '" + path + "': " + std::strerror(errno));
+// How long a writer waits for another process to finish with a folder before going on alone.
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int code, bool reading = false) {
+    throw SaveError("Cannot " + what + " save file '" + path + "': " + std::strerror(code), code, reading);
 }
 
+// Closes a descriptor on every way out, keeping the errno of the call that failed.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_Fd(fd) {}
+    ~Descriptor() {
+        if (m_Fd < 0) return;
+        int saved = errno;
+        Storage::Current().Close(m_Fd);
+        errno = saved;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_Fd; }
+    // Closes now; the result of close(2).
+    int Close() {
+        int result = Storage::Current().Close(m_Fd);
+        m_Fd = -1;
+        return result;
+    }
+
+private:
+    int m_Fd;
+};
+
 void SyncDirectory(const fs::path& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+    IStorage& storage = Storage::Current();
+    int fd = storage.Open(directory.empty() ? "." : directory.string(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    storage.Sync(fd);
+    storage.Close(fd);
 }
 
 void WriteAll(const std::string& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("create", path);
+    IStorage& storage = Storage::Current();
+    Descriptor file(storage.Open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.get() < 0) Fail("create", path, errno);
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
+        ssize_t written = storage.Write(file.get(), data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            Fail("write", path);
+            Fail("write", path, errno);
         }
+        if (written == 0) Fail("write", path, ENOSPC);
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        Fail("flush", path);
+    if (storage.Sync(file.get()) != 0) Fail("flush", path, errno);
+    if (file.Close() != 0) Fail("close", path, errno);
+}
+
+// The file's text; nothing when there is no file (no existence check first: the file may vanish
+// between the two). Up to limit + 1 bytes are read, so that an oversized file is seen as such.
+std::optional<std::string> ReadFile(const std::string& path, size_t limit) {
+    IStorage& storage = Storage::Current();
+    Descriptor file(storage.Open(path, O_RDONLY | O_CLOEXEC, 0));
+    if (file.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        Fail("open", path, errno, true);
     }
-    if (::close(fd) != 0) Fail("close", path);
+    std::string text;
+    char buffer[16384];
+    while (text.size() <= limit) {
+        ssize_t got = storage.Read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            Fail("read", path, errno, true);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return text;
 }
 
-// The file's text; nothing when it does not exist.
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("open", path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) Fail("read", path);
-    return text.str();
-}
-
-void SetAside(const std::string& path, const std::string& problem) {
-    std::string aside = path + ".damaged";
-    std::error_code error;
-    fs::rename(path, aside, error);
-    Log::Error("Save file '" + path + "' is damaged (" + problem + "); it was moved to '" + aside + "'.");
+void SetAside(const std::string& path, const AtomicFile::Refusal& refusal) {
+    std::string error;
+    std::optional<std::string> aside = AtomicFile::MoveAside(path, refusal.suffix, error);
+    if (aside)
+        Log::Error("Save file '" + path + "' cannot be used (" + refusal.problem + "); it was moved to '" + *aside + "'.");
+    else
+        Log::Error("Save file '" + path + "' cannot be used (" + refusal.problem + ") and could not be moved aside: " +
+                   error + ".");
 }
 
 }  // namespace
 
-void AtomicFile::Write(const std::string& path, const std::string& text) {
-    fs::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), error);
-        if (error) {
-            errno = error.value();
-            Fail("create the folder of", path);
+void AtomicFile::MakeFolders(const std::string& folder) {
+    IStorage& storage = Storage::Current();
+    fs::path prefix;
+    for (const fs::path& part : fs::path(folder)) {
+        prefix /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..") continue;
+        if (storage.MakeDirectory(prefix.string(), 0755) != 0 && errno != EEXIST) {
+            int code = errno;
+            throw SaveError("Cannot create the save folder '" + prefix.string() + "': " + std::strerror(code), code);
         }
     }
-    std::string temporary = path + ".tmp";
-    WriteAll(temporary, text);
-    if (fs::exists(path, error) && ::rename(path.c_str(), BackupPath(path).c_str()) != 0)
-        Fail("back up", path);
+}
+
+void AtomicFile::Write(const std::string& path, const std::string& text) {
+    IStorage& storage = Storage::Current();
+    fs::path target(path);
+    if (target.has_parent_path()) MakeFolders(target.parent_path().string());
+    // A name of this process: another process writing the same file never shares it.
+    std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+    try {
+        WriteAll(temporary, text);
+    } catch (const SaveError&) {
+        storage.Unlink(temporary);
+        throw;
+    }
+    const std::string backup = BackupPath(path);
+    bool backedUp = false;
+    if (storage.Exists(path) == 0) {
+        if (storage.Rename(path, backup) == 0) {
+            backedUp = true;
+        } else if (errno != ENOENT) {
+            int code = errno;
+            storage.Unlink(temporary);
+            Fail("back up", path, code);
+        }
+    }
     // Between the two renames only the backup exists; Read then falls back to it.
-    if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("replace", path);
+    if (storage.Rename(temporary, path) != 0) {
+        int code = errno;
+        storage.Unlink(temporary);
+        if (backedUp) storage.Rename(backup, path);
+        Fail("replace", path, code);
+    }
     SyncDirectory(target.parent_path());
 }
 
-std::optional<std::string> AtomicFile::Read(const std::string& path, const Validator& validate) {
+std::optional<std::string> AtomicFile::Read(const std::string& path, const Validator& validate, size_t maxBytes) {
     for (const std::string& candidate : {path, BackupPath(path)}) {
-        std::optional<std::string> text = ReadFile(candidate);
+        std::optional<std::string> text = ReadFile(candidate, maxBytes);
         if (!text) continue;
-        std::string problem;
-        if (validate(*text, problem)) {
+        Refusal refusal;
+        if (text->size() > maxBytes) {
+            refusal.problem = "larger than " + std::to_string(maxBytes) + " bytes";
+        } else if (validate(*text, refusal)) {
             if (candidate != path) Log::Warning("Save file '" + path + "' read from its backup.");
             return text;
         }
-        SetAside(candidate, problem);
+        SetAside(candidate, refusal);
     }
     return std::nullopt;
 }
 
 bool AtomicFile::Exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(path, error) || fs::exists(BackupPath(path), error);
+    IStorage& storage = Storage::Current();
+    return storage.Exists(path) == 0 || storage.Exists(BackupPath(path)) == 0;
+}
+
+std::optional<std::string> AtomicFile::MoveAside(const std::string& path, const std::string& suffix, std::string& error) {
+    IStorage& storage = Storage::Current();
+    for (int number = 1; number <= 1000; ++number) {
+        std::string name = path + suffix + (number == 1 ? "" : "-" + std::to_string(number));
+        // A hard link fails when the name is taken, so that nothing set aside earlier is replaced.
+        if (storage.Link(path, name) == 0) {
+            if (storage.Unlink(path) == 0) return name;
+            error = std::strerror(errno);
+            storage.Unlink(name);
+            return std::nullopt;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT || errno == EROFS || errno == EACCES || errno == ENOSPC) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        // A file system without hard links: a rename to a name checked to be free.
+        if (storage.Exists(name) == 0) continue;
+        if (storage.Rename(path, name) == 0) return name;
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    error = "every name up to " + path + suffix + "-1000 is taken";
+    return std::nullopt;
+}
+
+AtomicFile::FolderLock::FolderLock(const std::string& folder) {
+    IStorage& storage = Storage::Current();
+    m_Fd = storage.Open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (m_Fd < 0) return;
+    auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (storage.Lock(m_Fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+            storage.Close(m_Fd);
+            m_Fd = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+AtomicFile::FolderLock::~FolderLock() {
+    if (m_Fd < 0) return;
+    IStorage& storage = Storage::Current();
+    storage.Lock(m_Fd, LOCK_UN);
+    storage.Close(m_Fd);
 }
 
 }  // namespace runtime

@@ -1,11 +1,19 @@
 #include "runtime/save/SaveFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 
+#include "runtime/app/Application.h"
+#include "runtime/assets/JsonLimits.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/AtomicFile.h"
+#include "runtime/save/SaveError.h"
 
 namespace runtime {
 
@@ -16,48 +24,166 @@ namespace {
 constexpr const char* kFormat = "format";
 constexpr const char* kValues = "values";
 
-bool Parse(const std::string& text, json& document, std::string& problem) {
+bool Parse(const std::string& text, json& document, AtomicFile::Refusal& refusal) {
+    // The parser and the copies below recurse into nested values; deep nesting is refused first.
+    std::string limit = JsonLimits::Check(text, "");
+    if (!limit.empty()) {
+        refusal.problem = limit;
+        return false;
+    }
     document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
-        problem = "not valid JSON";
+        refusal.problem = "not valid JSON";
         return false;
     }
     if (!document.is_object() || !document.contains(kValues) || !document[kValues].is_object()) {
-        problem = "no \"values\" object";
+        refusal.problem = "no \"values\" object";
         return false;
     }
-    if (document.contains(kFormat) && !document[kFormat].is_number_integer()) {
-        problem = "the format version is not an integer";
-        return false;
+    if (document.contains(kFormat)) {
+        const json& format = document[kFormat];
+        if (!format.is_number_integer()) {
+            refusal.problem = "the format version is not an integer";
+            return false;
+        }
+        // A later version's file is kept whole for that version instead of being half read.
+        if (format.get<int64_t>() > SaveFiles::kFormatVersion) {
+            refusal.problem = "format " + format.dump() + " is newer than this game reads (" +
+                              std::to_string(SaveFiles::kFormatVersion) + ")";
+            refusal.suffix = ".newer";
+            return false;
+        }
     }
     return true;
 }
 
-// The file's values (empty when there is no usable version).
-json ReadValues(const std::string& path) {
-    json document;
-    std::optional<std::string> text =
-        AtomicFile::Read(path, [&](const std::string& candidate, std::string& problem) {
-            return Parse(candidate, document, problem);
-        });
-    if (!text) return json::object();
-    return document[kValues];
+// What the library holds beyond the files.
+struct State {
+    // Per file, the values changed since its last successful write.
+    std::map<std::string, json> pending;
+    // Files changed inside the open batch.
+    std::set<std::string> batched;
+    int batchDepth = 0;
+    // Files whose failure was logged (until they are written again), and folder-wide reasons.
+    std::set<std::string> failing;
+    std::set<std::string> folderReasons;
+    bool pauseHook = false;
+};
+
+State& TheState() {
+    static State s_State;
+    return s_State;
 }
 
-// The stored value of the key, or null when absent.
+std::string FolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Reasons that hold for every file of the folder, logged once for all of them.
+bool IsFolderWide(const SaveError& error) {
+    int code = error.Code();
+    if (code == EROFS || code == ENOSPC || code == EDQUOT || code == ENOTDIR) return true;
+    return (code == EACCES || code == EPERM) && !error.Reading();
+}
+
+// Logs a folder that cannot be written once per reason; false when it was logged already.
+bool ReportFolder(std::string folder, int code) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!TheState().folderReasons.insert(folder + '\n' + std::to_string(code)).second) return false;
+    Log::Error("The save folder '" + folder + "' cannot be written (" + std::strerror(code) +
+               "): the game goes on with its values in memory and writes them at the next change, pause or exit.");
+    return true;
+}
+
+void ReportWrite(const std::string& path, const SaveError& error) {
+    if (!TheState().failing.insert(path).second) return;
+    if (IsFolderWide(error)) {
+        ReportFolder(FolderOf(path), error.Code());
+        return;
+    }
+    Log::Error(std::string(error.what()) +
+               ". The game goes on with its values in memory and writes them at the next change, pause or exit.");
+}
+
+void HookPause() {
+    State& state = TheState();
+    if (state.pauseHook) return;
+    state.pauseHook = true;
+    Application::SubscribePause([](bool paused) {
+        if (paused) SaveFiles::WritePending();
+    });
+}
+
+// The file's values (empty when there is no usable version); throws SaveError when a version
+// exists but cannot be read.
+json ReadValues(const std::string& path) {
+    json document;
+    std::optional<std::string> text = AtomicFile::Read(
+        path, [&](const std::string& candidate, AtomicFile::Refusal& refusal) { return Parse(candidate, document, refusal); },
+        JsonLimits::kMaxBytes);
+    if (!text) return json::object();
+    return std::move(document[kValues]);
+}
+
+// The values on disk for a read; an unreadable file reads as empty, logged once.
+json ReadForLoad(const std::string& path) {
+    try {
+        AtomicFile::FolderLock lock(FolderOf(path));
+        return ReadValues(path);
+    } catch (const SaveError& error) {
+        if (TheState().failing.insert(path).second)
+            Log::Error(std::string(error.what()) + ". Its values cannot be read: the defaults are used and changes are "
+                                                   "kept in memory until the file can be read again.");
+        return json::object();
+    }
+}
+
+// The stored value of the key, or null when absent; held values come first.
 json Find(const std::string& key, const std::string& path) {
-    json values = ReadValues(path);
+    State& state = TheState();
+    if (auto held = state.pending.find(path); held != state.pending.end())
+        if (auto it = held->second.find(key); it != held->second.end()) return *it;
+    json values = ReadForLoad(path);
     auto it = values.find(key);
     return it == values.end() ? json() : *it;
 }
 
+// Writes the held values of a file over what it holds on disk; false when they stay held.
+bool Flush(const std::string& path) {
+    State& state = TheState();
+    auto held = state.pending.find(path);
+    if (held == state.pending.end()) return true;
+    try {
+        std::string folder = FolderOf(path);
+        AtomicFile::MakeFolders(folder);
+        // Another process writing the same file must not slip between the read and the write.
+        AtomicFile::FolderLock lock(folder);
+        // A file that exists but cannot be read is never replaced: its values would be lost.
+        json values = ReadValues(path);
+        for (auto& [key, value] : held->second.items()) values[key] = value;
+        json document = json::object();
+        document[kFormat] = SaveFiles::kFormatVersion;
+        document[kValues] = std::move(values);
+        AtomicFile::Write(path, document.dump(2) + "\n");
+    } catch (const SaveError& error) {
+        ReportWrite(path, error);
+        HookPause();
+        return false;
+    }
+    state.pending.erase(held);
+    if (state.failing.erase(path) > 0) Log::Info("Save file '" + path + "' is written again.");
+    return true;
+}
+
 void Store(const std::string& key, json value, const std::string& path) {
-    json values = ReadValues(path);
-    values[key] = std::move(value);
-    json document = json::object();
-    document[kFormat] = SaveFiles::kFormatVersion;
-    document[kValues] = std::move(values);
-    AtomicFile::Write(path, document.dump(2) + "\n");
+    State& state = TheState();
+    state.pending[path][key] = std::move(value);
+    if (state.batchDepth > 0) {
+        state.batched.insert(path);
+        return;
+    }
+    Flush(path);
 }
 
 template <class T, class Check>
@@ -75,8 +201,10 @@ T Typed(const std::string& key, const std::string& path, T defaultValue, Check c
 }  // namespace
 
 bool SaveFiles::HasKey(const std::string& key, const std::string& path) {
+    State& state = TheState();
+    if (auto held = state.pending.find(path); held != state.pending.end() && held->second.contains(key)) return true;
     if (!AtomicFile::Exists(path)) return false;
-    return ReadValues(path).contains(key);
+    return ReadForLoad(path).contains(key);
 }
 
 int SaveFiles::LoadInt(const std::string& key, const std::string& path, int defaultValue) {
@@ -138,6 +266,55 @@ void SaveFiles::SaveJson(const std::string& key, const std::string& jsonText, co
     if (value.is_discarded())
         throw std::invalid_argument("Save key '" + key + "': the value is not valid JSON.");
     Store(key, std::move(value), path);
+}
+
+bool SaveFiles::WritePending() {
+    std::vector<std::string> paths = PendingFiles();
+    for (const std::string& path : paths) Flush(path);
+    return TheState().pending.empty();
+}
+
+std::vector<std::string> SaveFiles::PendingFiles() {
+    std::vector<std::string> paths;
+    for (const auto& [path, values] : TheState().pending)
+        if (TheState().batched.count(path) == 0) paths.push_back(path);
+    return paths;
+}
+
+bool SaveFiles::PrepareFolder(const std::string& folder) {
+    try {
+        AtomicFile::MakeFolders(folder);
+        return true;
+    } catch (const SaveError& error) {
+        ReportFolder(folder, error.Code());
+        return false;
+    }
+}
+
+void SaveFiles::Reset() {
+    State& state = TheState();
+    state.pending.clear();
+    state.batched.clear();
+    state.batchDepth = 0;
+    state.failing.clear();
+    state.folderReasons.clear();
+}
+
+void SaveFiles::BeginBatch() { ++TheState().batchDepth; }
+
+void SaveFiles::EndBatch() {
+    State& state = TheState();
+    if (state.batchDepth == 0 || --state.batchDepth > 0) return;
+    std::set<std::string> paths = std::move(state.batched);
+    state.batched.clear();
+    // Runs in a destructor: nothing may escape.
+    for (const std::string& path : paths) {
+        try {
+            Flush(path);
+        } catch (const std::exception& error) {
+            Log::Exception(std::string("Save file '") + path + "' was not written: " + error.what());
+        }
+    }
 }
 
 }  // namespace runtime

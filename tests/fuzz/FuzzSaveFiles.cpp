@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     SaveFiles::SaveInt("coins", 1234, path);
-    std::optional<std::string> text = runtime::AtomicFile::Read(path, [](const std::string&, std::string&) { return true; });
+    std::optional<std::string> text = runtime::AtomicFile::Read(path, [](const std::string&, runtime::AtomicFile::Refusal&) { return true; });
     if (!text) fuzz_support::Fail("no file after a save");
     nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("values") ||

@@ -128,11 +128,6 @@ TEST_F(SaveFilesTest, MissingFileWithABackupReadsTheBackup) {
     EXPECT_TRUE(m_Errors.empty());
 }
 
-TEST_F(SaveFilesTest, WriteFailureReachesTheWriter) {
-    std::ofstream(m_Dir.Path() / "data") << "a file where the save folder should be";
-    EXPECT_THROW(SaveFiles::SaveInt("coins", 1, Path()), std::runtime_error);
-}
-
 // Children write increasing values in a loop and are killed at random moments; whatever is on
 // disk afterwards must parse and give back a value that was written.
 TEST_F(SaveFilesTest, KilledWritersNeverLeaveAnUnreadableFile) {
@@ -172,8 +167,8 @@ TEST(AtomicFile, ValidatorRefusesAndSetsAside) {
     runtime::AtomicFile::Write(path, "one");
     runtime::AtomicFile::Write(path, "two");
     runtime::Log::SetEchoToStderr(false);
-    auto text = runtime::AtomicFile::Read(path, [](const std::string& candidate, std::string& problem) {
-        problem = "refused";
+    auto text = runtime::AtomicFile::Read(path, [](const std::string& candidate, runtime::AtomicFile::Refusal& refusal) {
+        refusal.problem = "refused";
         return candidate == "one";
     });
     EXPECT_EQ(text, "one");
