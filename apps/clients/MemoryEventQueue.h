@@ -9,7 +9,8 @@ namespace apps::clients {
 // A queue in memory with the same bounds as the stored one (tools and tests).
 class MemoryEventQueue : public IEventQueue {
 public:
-    explicit MemoryEventQueue(StoreLimits limits = {}) : m_Limits(limits) {}
+    // A queue whose first call gets the id firstId.
+    explicit MemoryEventQueue(StoreLimits limits = {}, int64_t firstId = 1) : m_Limits(limits), m_NextId(firstId) {}
     void Push(QueuedEvent event) override;
     std::vector<QueuedEvent> Peek(size_t max) const override;
     void RemoveThrough(int64_t id) override;

@@ -7,6 +7,8 @@
 
 #include "apps/clients/QueueBytes.h"
 #include "runtime/log/Log.h"
+#include "runtime/save/AtomicFile.h"
+#include "runtime/save/Storage.h"
 
 namespace apps::clients {
 
@@ -41,15 +43,16 @@ private:
     sqlite3_stmt* m_Stmt = nullptr;
 };
 
-// The oldest calls first, at most max (0: all). A failed read says why in error, when given.
-std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max, std::string* error = nullptr) {
+// Up to max calls after an id, oldest first (max 0: all). A failed read says why in error, when given.
+std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max, int64_t after = 0, std::string* error = nullptr) {
     std::vector<QueuedEvent> out;
-    Statement select(db, "SELECT id, time, session, call, payload FROM events ORDER BY id LIMIT ?");
+    Statement select(db, "SELECT id, time, session, call, payload FROM events WHERE id > ? ORDER BY id LIMIT ?");
     if (!select) {
         if (error != nullptr && db != nullptr) *error = sqlite3_errmsg(db);
         return out;
     }
-    sqlite3_bind_int64(select.get(), 1, max > 0 ? static_cast<sqlite3_int64>(max) : -1);
+    sqlite3_bind_int64(select.get(), 1, after);
+    sqlite3_bind_int64(select.get(), 2, max > 0 ? static_cast<sqlite3_int64>(max) : -1);
     int step = SQLITE_DONE;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         QueuedEvent event;
@@ -75,36 +78,36 @@ bool HasEventsTable(sqlite3* db, std::string& error) {
     if (step != SQLITE_ROW && step != SQLITE_DONE) error = sqlite3_errmsg(db);
     return step == SQLITE_ROW;
 }
+
+int ErrorCode(sqlite3* db) { return db != nullptr ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN; }
+
+// What SQLite itself reports as a damaged file; anything else (full, read-only, busy, cannot
+// open) passes and leaves the file alone.
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// Failures after which the connection stays usable for reading.
+bool KeepsConnection(int code) {
+    return code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
 }  // namespace
 
-SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits)
-    : m_Path(std::move(path)), m_Limits(limits) {
-    if (Open()) return;
-    // An unreadable file (damaged, or not a database) is set aside rather than blocking the queue.
-    std::error_code ignored;
-    if (std::filesystem::exists(m_Path, ignored)) {
-        std::filesystem::rename(m_Path, m_Path + ".damaged", ignored);
-        std::filesystem::remove(m_Path + "-wal", ignored);
-        std::filesystem::remove(m_Path + "-shm", ignored);
-        if (Open()) {
-            runtime::Log::Error("analytics queue " + m_Path + " could not be read; set aside as .damaged");
-            return;
-        }
-    }
-    Fail("cannot open");
+SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits, std::string vfs)
+    : m_Path(std::move(path)), m_Vfs(std::move(vfs)), m_Limits(limits) {
+    Open();
 }
 
 SqliteEventQueue::~SqliteEventQueue() {
-    if (m_Db != nullptr) sqlite3_close(m_Db);
+    if (HeldCount() > 0) Store();
+    Close();
 }
 
-bool SqliteEventQueue::Open() {
+bool SqliteEventQueue::TryOpen(int& code) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
-    if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(m_Db);
-        m_Db = nullptr;
+    if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        m_Vfs.empty() ? nullptr : m_Vfs.c_str()) != SQLITE_OK) {
+        code = ErrorCode(m_Db);
+        Close();
         return false;
     }
     sqlite3_busy_timeout(m_Db, 1000);
@@ -112,56 +115,125 @@ bool SqliteEventQueue::Open() {
     // call: a killed app keeps every committed call, a power cut may lose the last few, and the main
     // thread does not wait for the flash on every event.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
-        sqlite3_close(m_Db);
-        m_Db = nullptr;
+        code = ErrorCode(m_Db);
+        Close();
         return false;
     }
-    Statement total(m_Db, "SELECT COALESCE(SUM(bytes), 0), COUNT(*) FROM events");
+    Statement total(m_Db, "SELECT COALESCE(SUM(bytes), 0), COUNT(*), COALESCE(MAX(id), 0) FROM events WHERE id > ?");
+    if (total) sqlite3_bind_int64(total.get(), 1, m_Delivered);
     if (!total || sqlite3_step(total.get()) != SQLITE_ROW) {
-        sqlite3_close(m_Db);
-        m_Db = nullptr;
+        code = ErrorCode(m_Db);
+        Close();
         return false;
     }
     m_Bytes = static_cast<size_t>(sqlite3_column_int64(total.get(), 0));
     m_Count = static_cast<size_t>(sqlite3_column_int64(total.get(), 1));
+    m_LastId = std::max<int64_t>(m_LastId, sqlite3_column_int64(total.get(), 2));
     return true;
+}
+
+bool SqliteEventQueue::Open() {
+    int code = SQLITE_OK;
+    if (TryOpen(code)) return true;
+    if (IsDamage(code) && SetAside(code) && TryOpen(code)) return true;
+    Report("cannot be opened", code);
+    return false;
+}
+
+bool SqliteEventQueue::SetAside(int code) {
+    Close();
+    std::string error;
+    std::optional<std::string> aside = runtime::AtomicFile::MoveAside(m_Path, ".damaged", error);
+    if (!aside) {
+        Report(std::string("is damaged (") + sqlite3_errstr(code) + ") and could not be set aside: " + error, code);
+        return false;
+    }
+    // The write-ahead log belongs to the file set aside; the shared-memory index is rebuilt.
+    runtime::IStorage& storage = runtime::Storage::Current();
+    if (storage.Exists(m_Path + "-wal") == 0) storage.Rename(m_Path + "-wal", *aside + "-wal");
+    storage.Unlink(m_Path + "-shm");
+    // The delivered mark named calls of the old file.
+    m_Delivered = 0;
+    runtime::Log::Error("analytics queue " + m_Path + " is damaged (" + sqlite3_errstr(code) + "); it was moved to " +
+                        *aside + " and a new queue started");
+    return true;
+}
+
+void SqliteEventQueue::Close() {
+    if (m_Db != nullptr) sqlite3_close(m_Db);
+    m_Db = nullptr;
+}
+
+void SqliteEventQueue::Report(const std::string& what, int code) {
+    if (m_Reported) return;
+    m_Reported = true;
+    runtime::Log::Error("analytics queue " + m_Path + " " + what + (IsDamage(code) ? "" : std::string(" (") + sqlite3_errstr(code) + ")") +
+                        "; its calls are held in memory, within the queue's bounds, until it can be written");
 }
 
 bool SqliteEventQueue::Exec(const char* sql) {
     return sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void SqliteEventQueue::Fail(const std::string& what) {
-    if (m_Db != nullptr) sqlite3_close(m_Db);
-    m_Db = nullptr;
-    runtime::Log::Error("analytics queue " + m_Path + ": " + what + "; its calls are no longer kept");
+bool SqliteEventQueue::Store() {
+    if (m_Db == nullptr && !Open()) return false;
+    if (HeldCount() == 0 && m_Delivered == 0) return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const size_t bytes = m_Bytes;
+        const size_t count = m_Count;
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (ok && m_Delivered > 0) {
+            Statement drop(m_Db, "DELETE FROM events WHERE id <= ?");
+            ok = static_cast<bool>(drop);
+            if (ok) {
+                sqlite3_bind_int64(drop.get(), 1, m_Delivered);
+                ok = sqlite3_step(drop.get()) == SQLITE_DONE;
+            }
+        }
+        Statement insert(m_Db, "INSERT INTO events(time, session, call, payload, bytes) VALUES(?, ?, ?, ?, ?)");
+        ok = ok && static_cast<bool>(insert);
+        if (ok && m_Held) {
+            for (const QueuedEvent& event : m_Held->Events()) {
+                size_t size = QueueBytes(event);
+                sqlite3_reset(insert.get());
+                sqlite3_bind_double(insert.get(), 1, event.time);
+                insert.Text(2, event.session);
+                insert.Text(3, event.call);
+                insert.Text(4, event.payload);
+                sqlite3_bind_int64(insert.get(), 5, static_cast<sqlite3_int64>(size));
+                if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+                    ok = false;
+                    break;
+                }
+                m_Bytes += size;
+                ++m_Count;
+            }
+        }
+        if (ok) Trim();
+        if (ok && Exec("COMMIT")) {
+            m_LastId = std::max<int64_t>(m_LastId, sqlite3_last_insert_rowid(m_Db));
+            m_Held.reset();
+            m_Delivered = 0;
+            if (m_Reported) runtime::Log::Info("analytics queue " + m_Path + " is written again");
+            m_Reported = false;
+            return true;
+        }
+        int code = ErrorCode(m_Db);
+        Exec("ROLLBACK");
+        m_Bytes = bytes;
+        m_Count = count;
+        if (IsDamage(code) && attempt == 0 && SetAside(code) && TryOpen(code)) continue;
+        Report("cannot be written", code);
+        if (!KeepsConnection(code)) Close();
+        return false;
+    }
+    return false;
 }
 
 void SqliteEventQueue::Push(QueuedEvent event) {
-    if (m_Db == nullptr) return;
-    if (!Exec("BEGIN IMMEDIATE")) return Fail("cannot write");
-    Statement insert(m_Db, "INSERT INTO events(time, session, call, payload, bytes) VALUES(?, ?, ?, ?, ?)");
-    size_t bytes = QueueBytes(event);
-    bool ok = static_cast<bool>(insert);
-    if (ok) {
-        sqlite3_bind_double(insert.get(), 1, event.time);
-        insert.Text(2, event.session);
-        insert.Text(3, event.call);
-        insert.Text(4, event.payload);
-        sqlite3_bind_int64(insert.get(), 5, static_cast<sqlite3_int64>(bytes));
-        ok = sqlite3_step(insert.get()) == SQLITE_DONE;
-    }
-    if (!ok) {
-        Exec("ROLLBACK");
-        return Fail("cannot write");
-    }
-    m_Bytes += bytes;
-    ++m_Count;
-    Trim();
-    if (!Exec("COMMIT")) {
-        Exec("ROLLBACK");
-        Fail("cannot commit");
-    }
+    if (!m_Held) m_Held = std::make_unique<MemoryEventQueue>(m_Limits, m_LastId + 1);
+    m_Held->Push(std::move(event));
+    Store();
 }
 
 void SqliteEventQueue::Trim() {
@@ -197,26 +269,33 @@ void SqliteEventQueue::Trim() {
 }
 
 std::vector<QueuedEvent> SqliteEventQueue::Peek(size_t max) const {
-    return ReadEvents(m_Db, max);
+    std::vector<QueuedEvent> out = m_Db != nullptr ? ReadEvents(m_Db, max, m_Delivered) : std::vector<QueuedEvent>{};
+    if (m_Held && out.size() < max)
+        for (QueuedEvent& event : m_Held->Peek(max - out.size())) out.push_back(std::move(event));
+    return out;
 }
 
 void SqliteEventQueue::RemoveThrough(int64_t id) {
-    if (m_Db == nullptr) return;
-    Statement removed(m_Db, "SELECT COALESCE(SUM(bytes), 0) FROM events WHERE id <= ?");
-    Statement drop(m_Db, "DELETE FROM events WHERE id <= ?");
-    if (!removed || !drop) return;
-    sqlite3_bind_int64(removed.get(), 1, id);
-    size_t bytes = sqlite3_step(removed.get()) == SQLITE_ROW
-                       ? static_cast<size_t>(sqlite3_column_int64(removed.get(), 0))
-                       : 0;
-    sqlite3_bind_int64(drop.get(), 1, id);
-    if (sqlite3_step(drop.get()) != SQLITE_DONE) return;
+    if (m_Held) m_Held->RemoveThrough(id);
+    if (m_Db == nullptr || id <= m_Delivered) return;
+    Statement removed(m_Db, "SELECT COALESCE(SUM(bytes), 0), COUNT(*) FROM events WHERE id > ? AND id <= ?");
+    if (!removed) return;
+    sqlite3_bind_int64(removed.get(), 1, m_Delivered);
+    sqlite3_bind_int64(removed.get(), 2, id);
+    if (sqlite3_step(removed.get()) != SQLITE_ROW) return;
+    auto bytes = static_cast<size_t>(sqlite3_column_int64(removed.get(), 0));
+    auto count = static_cast<size_t>(sqlite3_column_int64(removed.get(), 1));
+    if (count == 0) return;
     m_Bytes = bytes > m_Bytes ? 0 : m_Bytes - bytes;
-    m_Count -= std::min(m_Count, static_cast<size_t>(sqlite3_changes(m_Db)));
+    m_Count -= std::min(m_Count, count);
+    // Delivered calls never go out twice: when the file cannot drop them now, they are marked and
+    // dropped with the next write.
+    m_Delivered = id;
+    Store();
 }
 
 size_t SqliteEventQueue::Count() const {
-    return m_Db != nullptr ? m_Count : 0;
+    return (m_Db != nullptr ? m_Count : 0) + HeldCount();
 }
 
 std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path, std::string& error) {
@@ -232,7 +311,7 @@ std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path, std
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
     else if (HasEventsTable(db, error))
-        out = ReadEvents(db, 0, &error);
+        out = ReadEvents(db, 0, 0, &error);
     sqlite3_close(db);
     return out;
 }

@@ -1,19 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "apps/clients/IEventQueue.h"
+#include "apps/clients/MemoryEventQueue.h"
 
 struct sqlite3;
 
 namespace apps::clients {
 
 // A bounded queue in an SQLite file (write-ahead log), so that queued calls survive restarts and
-// crashes. A file that cannot be used is set aside and started afresh; when
-// even that fails the queue keeps nothing and says so once in the log.
+// crashes. Only a file SQLite reports as damaged (not a database, corrupt) is set aside, under a
+// name that never replaces an earlier one, and started afresh. When the file cannot be opened or
+// written (full or read-only storage, a file in the way) the calls are held in memory, within the
+// queue's bounds, and written at the next call that finds the file usable; the failure is logged
+// once until it is over.
 class SqliteEventQueue : public IEventQueue {
 public:
-    SqliteEventQueue(std::string path, StoreLimits limits);
+    // vfs names the SQLite file layer to use (empty: the system's).
+    SqliteEventQueue(std::string path, StoreLimits limits, std::string vfs = "");
+    // Writes the calls still held in memory, when it can.
     ~SqliteEventQueue() override;
     SqliteEventQueue(const SqliteEventQueue&) = delete;
     SqliteEventQueue& operator=(const SqliteEventQueue&) = delete;
@@ -24,23 +31,39 @@ public:
     size_t Count() const override;
     // True when the file is open and usable.
     bool IsOpen() const { return m_Db != nullptr; }
+    // Calls held in memory because the file could not take them yet.
+    size_t HeldCount() const { return m_Held ? m_Held->Count() : 0; }
 
     // Every call in a queue file, oldest first, without changing it (missing file: none). A file
     // that cannot be read gives SQLite's reason in error (empty otherwise).
     static std::vector<QueuedEvent> ReadFile(const std::string& path, std::string& error);
 
 private:
+    // Opens the file, setting a damaged one aside; false (logged once) when it cannot be used.
     bool Open();
-    void Fail(const std::string& what);
+    // One attempt; on failure code is SQLite's primary result code.
+    bool TryOpen(int& code);
+    // Moves the held calls, and the removal of delivered ones, into the file.
+    bool Store();
+    bool SetAside(int code);
+    void Close();
+    void Report(const std::string& what, int code);
     bool Exec(const char* sql);
     void Trim();
 
     std::string m_Path;
+    std::string m_Vfs;
     StoreLimits m_Limits;
     sqlite3* m_Db = nullptr;
     // Kept in step with the table so that bounding costs no scan per call.
     size_t m_Bytes = 0;
     size_t m_Count = 0;
+    // Calls the file has not taken yet; their ids follow every id in the file.
+    std::unique_ptr<MemoryEventQueue> m_Held;
+    int64_t m_LastId = 0;
+    // Calls of the file up to this id were delivered; removing them from the file failed.
+    int64_t m_Delivered = 0;
+    bool m_Reported = false;
 };
 
 }  // namespace apps::clients

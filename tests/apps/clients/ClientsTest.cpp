@@ -145,7 +145,7 @@ TEST_F(ClientsTest, ADamagedFileIsSetAsideAndTheQueueStartsAfresh) {
     EXPECT_EQ(queue.Count(), 1u);
 }
 
-TEST_F(ClientsTest, AnUnusableFolderGivesAQueueThatKeepsNothing) {
+TEST_F(ClientsTest, UnusableFolderHoldsCallsInMemory) {
     std::ofstream(Path("plain-file")) << "x";
     std::vector<std::string> errors;
     int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
@@ -153,10 +153,10 @@ TEST_F(ClientsTest, AnUnusableFolderGivesAQueueThatKeepsNothing) {
     });
     SqliteEventQueue queue(Path("plain-file") + "/queue.sqlite", {});
     queue.Push(Event("a"));
+    queue.Push(Event("b"));
     runtime::Log::Unsubscribe(token);
     EXPECT_FALSE(queue.IsOpen());
-    EXPECT_EQ(queue.Count(), 0u);
-    EXPECT_TRUE(queue.Peek(10).empty());
+    EXPECT_EQ(CallsIn(queue.Peek(10)), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(errors.size(), 1u);
 }
 
