@@ -17,8 +17,6 @@ namespace runtime {
 
 using nlohmann::json;
 
-json ParseJsonFile(const std::string& text, const std::string& label);
-
 namespace {
 struct AssetCache {
     std::unordered_map<std::string, std::shared_ptr<Asset>> loaded;

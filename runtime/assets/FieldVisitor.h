@@ -29,6 +29,8 @@ class GameObject;
 struct ObjectRefSlot {
     // Stores the target; false when the object is not of the field's type.
     std::function<bool(const std::shared_ptr<Object>&)> assign;
+    // True when an object is of the field's type (assigns nothing).
+    std::function<bool(const Object&)> fits;
     // The current target (live or not), for writers and the inspector.
     std::shared_ptr<Object> current;
     // The field wants a game object rather than a component.
@@ -123,6 +125,13 @@ public:
             if (!typed) return false;
             ref.Set(typed);
             return true;
+        };
+        slot.fits = [](const Object& target) {
+            if constexpr (std::is_convertible_v<const Object*, const T*>) {
+                return true;
+            } else {
+                return dynamic_cast<const T*>(&target) != nullptr;
+            }
         };
         slot.current = ref.LockObject();
         slot.wantsGameObject = std::is_same_v<T, GameObject>;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,14 +11,18 @@
 
 namespace runtime {
 
-// Writes an object's fields to a JSON object (copies, the inspector's raw view, field dumps).
-class JsonWriter final : public FieldVisitor {
+// Writes an object's fields to a JSON object (copies, saved files, the inspector's raw view, field
+// dumps). Json is nlohmann::json (keys sorted) or nlohmann::ordered_json (fields in the order they
+// are registered, for files people read).
+template <class Json>
+class BasicJsonWriter final : public FieldVisitor {
 public:
-    // Names a referenced scene object: an id of the written tree, or an "@index" of an outside one.
-    using RefNamer = std::function<std::string(const std::shared_ptr<Object>&)>;
+    // Names a referenced scene object: an id of the written tree, or an "@index" of an outside one;
+    // nothing when the target cannot be named (written as null, left out of lists).
+    using RefNamer = std::function<std::optional<std::string>(const ObjectRefSlot&)>;
 
-    explicit JsonWriter(nlohmann::json& out, RefNamer namer = nullptr);
-    ~JsonWriter() override;
+    explicit BasicJsonWriter(Json& out, RefNamer namer = nullptr);
+    ~BasicJsonWriter() override;
 
     // Writes every field of the target into the output object.
     void WriteFrom(Serializable& target);
@@ -43,9 +48,18 @@ public:
     using FieldVisitor::Visit;
 
 private:
-    nlohmann::json& Slot(const char* name);
-    std::vector<nlohmann::json*> m_Stack;
+    Json& Slot(const char* name);
+    std::vector<Json*> m_Stack;
     RefNamer m_Namer;
 };
+
+extern template class BasicJsonWriter<nlohmann::json>;
+extern template class BasicJsonWriter<nlohmann::ordered_json>;
+
+using JsonWriter = BasicJsonWriter<nlohmann::json>;
+using OrderedJsonWriter = BasicJsonWriter<nlohmann::ordered_json>;
+
+// The decimal a float is written as: the shortest one that reads back as the same float.
+double ShortestDecimal(float value);
 
 }  // namespace runtime

@@ -85,7 +85,8 @@ void ReadPlacement(const json& node, GameObject& object, const LoadContext& wher
 // Builds objects of one file; references resolve once the whole file exists.
 class ObjectBuilder {
 public:
-    explicit ObjectBuilder(ReadSession& session) : m_Session(session) {}
+    explicit ObjectBuilder(ReadSession& session, BuildObserver* observer = nullptr)
+        : m_Session(session), m_Observer(observer) {}
 
     std::shared_ptr<GameObject> Build(const json& node, const std::string& path) {
         LoadContext where{m_Session.File(), "", "", ""};
@@ -130,6 +131,7 @@ public:
         }
         ReadPlacement(node, *object, where);
         m_Session.AddId(id, object, where);
+        if (m_Observer) m_Observer->ObjectBuilt(*object, node);
         if (templatePath.empty()) {
             BuildComponents(node, *object, where);
             if (auto it = node.find("children"); it != node.end()) {
@@ -180,10 +182,12 @@ private:
             reader.ReadInto(*component);
             m_Session.AddId(Text(entry, "id", where), component, where);
             object.AttachComponent(component);
+            if (m_Observer) m_Observer->ComponentBuilt(*component, entry);
         }
     }
 
     ReadSession& m_Session;
+    BuildObserver* m_Observer;
 };
 
 namespace {
@@ -260,6 +264,12 @@ std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& source) {
     return root;
 }
 
+std::shared_ptr<GameObject> SceneLoader::BuildObject(const json& description, ReadSession& session,
+                                                 BuildObserver* observer) {
+    ObjectBuilder builder(session, observer);
+    return builder.Build(description, "root");
+}
+
 namespace {
 std::shared_ptr<GameObject> Place(const std::shared_ptr<GameObject>& copy, GameObject* parent) {
     if (parent != nullptr) {
@@ -318,9 +328,9 @@ std::shared_ptr<GameObject> Instantiate(const GameObject& original, GameObject* 
     std::unordered_map<const Object*, std::string> ids;
     AssignIds(original, ids);
     std::vector<std::shared_ptr<Object>> externals;
-    JsonWriter::RefNamer namer = [&ids, &externals](const std::shared_ptr<Object>& target) -> std::string {
-        if (auto it = ids.find(target.get()); it != ids.end()) return it->second;
-        externals.push_back(target);
+    JsonWriter::RefNamer namer = [&ids, &externals](const ObjectRefSlot& slot) -> std::optional<std::string> {
+        if (auto it = ids.find(slot.current.get()); it != ids.end()) return it->second;
+        externals.push_back(slot.current);
         return "@" + std::to_string(externals.size() - 1);
     };
     json description = Describe(original, ids, namer);

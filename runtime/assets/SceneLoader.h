@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,21 @@
 
 namespace runtime {
 
+class Component;
 class GameObject;
+class ReadSession;
 class Template;
+
+// Told of each object and component a description builds, as it is built; the parts of template
+// instances are the instance's own and are not reported.
+class BuildObserver {
+public:
+    virtual ~BuildObserver() = default;
+    // An object was built from its description (placement read, components not yet).
+    virtual void ObjectBuilt(GameObject& object, const nlohmann::json& description) = 0;
+    // A component was built from its entry and attached.
+    virtual void ComponentBuilt(Component& component, const nlohmann::json& entry) = 0;
+};
 
 // Builds object trees from scene and template files. Files are refused whole: on any problem a
 // LoadError names file, object id, component and field, and nothing is handed out.
@@ -28,7 +42,14 @@ public:
     static std::vector<std::shared_ptr<GameObject>> LoadSceneText(const std::string& text, const std::string& label);
     // Builds one detached copy of a template.
     static std::shared_ptr<GameObject> BuildTemplate(const Template& source);
+    // Builds one object description into detached objects; references wait in the session until
+    // the caller resolves them.
+    static std::shared_ptr<GameObject> BuildObject(const nlohmann::json& description, ReadSession& session,
+                                                   BuildObserver* observer = nullptr);
 };
+
+// Parses the text of a JSON file; malformed text is refused with the line and column.
+nlohmann::json ParseJsonFile(const std::string& text, const std::string& label);
 
 // Copies a template under a parent (null: a root of the active scene), keeping the template's
 // local placement; references inside the template point at the copies.
