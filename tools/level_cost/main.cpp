@@ -1,0 +1,98 @@
+// level_cost: plays every level of the shipped group (or the chosen ones) headless with its winning
+// script and prints each level's frame cost, thread CPU time of the frames from the start press to
+// the level's result, and which level is the heaviest.
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "tools/level_cost/LevelPlay.h"
+
+namespace {
+
+struct Row {
+    int level = 0;
+    size_t frames = 0;
+    double median = 0.0;
+    double mean = 0.0;
+    double p99 = 0.0;
+    int plays = 0;
+    int wins = 0;
+};
+
+std::filesystem::path DataDir(int level) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("rg-level-cost-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+    std::filesystem::remove_all(path);
+    return path;
+}
+
+Row Measure(int level, int plays, const std::filesystem::path& scripts) {
+    auto dataDir = DataDir(level);
+    Row row;
+    row.level = level;
+    std::vector<double> frames;
+    {
+        level_cost::LevelPlay play(dataDir, level, level_cost::LevelPlay::WinningScript(scripts, level));
+        while (play.Plays() < plays) frames.push_back(play.Frame());
+        row.plays = play.Plays();
+        row.wins = play.Wins();
+        if (std::string error = play.FirstError(); !error.empty()) std::cerr << "level " << level << ": " << error << "\n";
+    }
+    std::filesystem::remove_all(dataDir);
+    row.frames = frames.size();
+    if (frames.empty()) return row;
+    double total = 0.0;
+    for (double f : frames) total += f;
+    row.mean = total / static_cast<double>(frames.size());
+    std::sort(frames.begin(), frames.end());
+    row.median = frames[frames.size() / 2];
+    row.p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
+    return row;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> levels;
+    int plays = 2;
+    std::string scripts = std::string(ROPEGUARD_SOURCE_DIR) + "/tests/levels";
+    std::string assets;
+    CLI::App cli{"Level cost: the frame cost of every level of the group, headless, with its winning script."};
+    cli.add_option("--level", levels, "Level index to measure (repeatable; default: every level of the group)");
+    cli.add_option("--plays", plays, "Plays of each level")->check(CLI::PositiveNumber);
+    cli.add_option("--scripts", scripts, "Folder of the winning scripts level_<N>.win")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", assets, "Assets folder")->check(CLI::ExistingDirectory);
+    CLI11_PARSE(cli, argc, argv);
+    if (!assets.empty()) ::setenv("ROPEGUARD_ASSETS", assets.c_str(), 1);
+    else if (std::getenv("ROPEGUARD_ASSETS") == nullptr)
+        ::setenv("ROPEGUARD_ASSETS", (std::string(ROPEGUARD_SOURCE_DIR) + "/assets").c_str(), 1);
+
+    try {
+        if (levels.empty()) {
+            auto dataDir = DataDir(-1);
+            int count = level_cost::LevelPlay::LevelCount(dataDir);
+            std::filesystem::remove_all(dataDir);
+            for (int level = 0; level < count; ++level) levels.push_back(level);
+        }
+        std::printf("%-6s %7s %10s %10s %10s %6s\n", "level", "frames", "median_us", "mean_us", "p99_us", "won");
+        Row heaviest;
+        for (int level : levels) {
+            Row row = Measure(level, plays, scripts);
+            std::printf("%-6d %7zu %10.1f %10.1f %10.1f %3d/%-2d\n", row.level, row.frames, row.median * 1e6,
+                        row.mean * 1e6, row.p99 * 1e6, row.wins, row.plays);
+            std::fflush(stdout);
+            if (row.median > heaviest.median) heaviest = row;
+        }
+        std::printf("heaviest: level %d, median %.1f us a frame\n", heaviest.level, heaviest.median * 1e6);
+    } catch (const std::exception& error) {
+        std::cerr << "level_cost: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
