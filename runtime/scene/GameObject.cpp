@@ -72,6 +72,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         m_Scene->RemoveRoot(this);
     }
     m_Parent = parent;
+    m_Transform.Invalidate();
     if (parent != nullptr) {
         parent->m_Children.push_back(self);
         SetSceneRecursive(parent->m_Scene);
@@ -149,6 +150,7 @@ void GameObject::DestroyNow() {
     if (m_Parent != nullptr) {
         m_Parent->RemoveChild(this);
         m_Parent = nullptr;
+        m_Transform.Invalidate();
     } else if (m_Scene != nullptr) {
         m_Scene->RemoveRoot(this);
     }

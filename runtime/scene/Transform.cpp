@@ -62,45 +62,82 @@ Transform* Transform::GetParent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation) { m_LocalRotation = glm::normalize(rotation); }
+void Transform::SetLocalRotation(const glm::quat& rotation) {
+    m_LocalRotation = glm::normalize(rotation);
+    Invalidate();
+}
 glm::vec3 Transform::GetLocalEulerAngles() const { return QuatToEuler(m_LocalRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { m_LocalRotation = EulerToQuat(degrees); }
-
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
-                      glm::scale(glm::mat4(1.f), m_LocalScale);
-    Transform* parent = GetParent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    m_LocalRotation = EulerToQuat(degrees);
+    Invalidate();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+void Transform::Invalidate() {
+    if (m_Dirty) return;
+    m_Dirty = true;
+    for (const auto& child : m_Owner.GetChildren()) child->GetTransform().Invalidate();
+}
+
+void Transform::Refresh() const {
+    if (!m_Dirty) return;
+    glm::mat4 local = glm::translate(glm::mat4(1.f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *
+                      glm::scale(glm::mat4(1.f), m_LocalScale);
+    if (const Transform* parent = GetParent()) {
+        parent->Refresh();
+        m_World = parent->m_World * local;
+        m_WorldRotation = glm::normalize(parent->m_WorldRotation * m_LocalRotation);
+        m_LossyScale = parent->m_LossyScale * m_LocalScale;
+    } else {
+        m_World = local;
+        m_WorldRotation = m_LocalRotation;
+        m_LossyScale = m_LocalScale;
+    }
+    m_Dirty = false;
+    m_InverseDirty = true;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    Refresh();
+    return m_World;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    Refresh();
+    if (m_InverseDirty) {
+        m_WorldInverse = glm::inverse(m_World);
+        m_InverseDirty = false;
+    }
+    return m_WorldInverse;
+}
 
 glm::vec3 Transform::GetPosition() const {
-    Transform* parent = GetParent();
-    return parent ? parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    Refresh();
+    return glm::vec3(m_World[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
     Transform* parent = GetParent();
     m_LocalPosition = parent ? parent->InverseTransformPoint(position) : position;
+    Invalidate();
 }
 
 glm::quat Transform::GetRotation() const {
-    Transform* parent = GetParent();
-    return parent ? glm::normalize(parent->GetRotation() * m_LocalRotation) : m_LocalRotation;
+    Refresh();
+    return m_WorldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     Transform* parent = GetParent();
     m_LocalRotation = glm::normalize(parent ? glm::inverse(parent->GetRotation()) * rotation : rotation);
+    Invalidate();
 }
 
 glm::vec3 Transform::GetEulerAngles() const { return QuatToEuler(GetRotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
 glm::vec3 Transform::GetLossyScale() const {
-    Transform* parent = GetParent();
-    return parent ? parent->GetLossyScale() * m_LocalScale : m_LocalScale;
+    Refresh();
+    return m_LossyScale;
 }
 
 glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }

@@ -9,6 +9,9 @@ namespace runtime {
 class GameObject;
 
 // Placement of a game object relative to its parent. +Z is forward, +Y up, +X right.
+// World placement is cached: every change of a local value, of the parent or of the hierarchy
+// marks this transform and everything below it out of date, and the next world read rebuilds
+// the chain from the nearest up-to-date parent.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_Owner(owner) {}
@@ -19,11 +22,17 @@ public:
     Transform* GetParent() const;
 
     const glm::vec3& GetLocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(const glm::vec3& position) { m_LocalPosition = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        m_LocalPosition = position;
+        Invalidate();
+    }
     const glm::quat& GetLocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(const glm::quat& rotation);
     const glm::vec3& GetLocalScale() const { return m_LocalScale; }
-    void SetLocalScale(const glm::vec3& scale) { m_LocalScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        m_LocalScale = scale;
+        Invalidate();
+    }
     // Local rotation as Euler angles in degrees (X, then Y, then Z applied as Z·X·Y... as Y·X·Z).
     glm::vec3 GetLocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -52,9 +61,9 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0.f, 1.f, 0.f));
 
     // Local-to-world matrix.
-    glm::mat4 LocalToWorldMatrix() const;
+    const glm::mat4& LocalToWorldMatrix() const;
     // World-to-local matrix.
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     // A local point in world space.
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     // A world point in local space.
@@ -67,10 +76,23 @@ public:
     void Translate(const glm::vec3& offset) { SetPosition(GetPosition() + offset); }
 
 private:
+    friend class GameObject;
+
+    // Marks the cached world placement of this transform and of everything below it out of date.
+    void Invalidate();
+    void Refresh() const;
+
     GameObject& m_Owner;
     glm::vec3 m_LocalPosition{0.f};
     glm::quat m_LocalRotation{1.f, 0.f, 0.f, 0.f};
     glm::vec3 m_LocalScale{1.f};
+    // Below an out-of-date transform every transform is out of date, so marking stops early.
+    mutable bool m_Dirty = true;
+    mutable bool m_InverseDirty = true;
+    mutable glm::mat4 m_World{1.f};
+    mutable glm::mat4 m_WorldInverse{1.f};
+    mutable glm::quat m_WorldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 m_LossyScale{1.f};
 };
 
 // A rotation whose +Z looks along forward with +Y as near to up as possible.

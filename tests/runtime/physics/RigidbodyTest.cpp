@@ -2,6 +2,7 @@
 
 #include "runtime/time/Time.h"
 #include "tests/runtime/physics/PhysicsFixture.h"
+#include "tests/support/FreshTransform.h"
 
 using namespace physics_test;
 using runtime::ForceMode;
@@ -23,6 +24,29 @@ TEST_F(RigidbodyTest, DynamicBodyFallsUnderGravityAndWritesItsTransform) {
     EXPECT_NEAR(y, 10.f - 0.5f * 9.81f, 0.25f);
     EXPECT_NEAR(body->GetVelocity().y, -9.81f, 0.3f);
     EXPECT_FLOAT_EQ(floating->GetTransform().GetPosition().y, 10.f);
+}
+
+// The step writes a nested body back through its turned, scaled parent; what hangs below it follows.
+TEST_F(RigidbodyTest, WriteBackReachesWhatHangsBelowTheBody) {
+    auto frame = Object("Frame", {2, 8, 0});
+    frame->GetTransform().SetEulerAngles({0, 30, 10});
+    frame->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    auto limb = runtime::GameObject::Create("Limb");
+    limb->SetParent(frame.get(), false);
+    limb->GetTransform().SetLocalPosition({0, 1, 0});
+    limb->AddComponent<runtime::SphereCollider>();
+    Body(*limb)->AddTorque({0, 0, 20});
+    auto visual = runtime::GameObject::Create("Visual");
+    visual->SetParent(limb.get(), false);
+    visual->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    Load();
+    glm::vec3 start = visual->GetTransform().GetPosition();
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        testing_support::ExpectFresh(*limb, "frame " + std::to_string(i));
+        testing_support::ExpectFresh(*visual, "frame " + std::to_string(i));
+    }
+    EXPECT_LT(visual->GetTransform().GetPosition().y, start.y - 1.f);
 }
 
 TEST_F(RigidbodyTest, KinematicMovePositionIsReachedAtTheNextStepAndPushesOnTheWay) {

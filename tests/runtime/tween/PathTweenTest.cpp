@@ -11,6 +11,7 @@
 #include "runtime/tween/PathTween.h"
 #include "runtime/tween/TweenManager.h"
 #include "runtime/tween/Tweens.h"
+#include "tests/support/FreshTransform.h"
 #include "tests/support/TestEngine.h"
 
 using runtime::GameObject;
@@ -33,6 +34,19 @@ protected:
     testing_support::TestEngine engine;
     std::shared_ptr<GameObject> runner;
 };
+
+// A tween moves the parent; what it carries reads its new place every frame.
+TEST_F(PathTweenTest, CarriedChildFollowsEveryFrame) {
+    auto rider = GameObject::Create("Rider");
+    rider->SetParent(runner.get(), false);
+    rider->GetTransform().SetLocalPosition({0, 1, 0.5f});
+    Tweens::Path(T(), {{0, 0, 10}, {10, 0, 10}}, 1.f, PathType::Linear, PathMode::Full3D, 10)->SetLookAt(0.1f);
+    for (int frame = 0; frame < 40; ++frame) {
+        engine.Frames(1);
+        testing_support::ExpectFresh(*rider, "frame " + std::to_string(frame));
+    }
+    EXPECT_GT(rider->GetTransform().GetPosition().x, 3.f);
+}
 
 // The runner's case: three straight legs of 10 units at 6 units per second.
 TEST_F(PathTweenTest, LinearPathArrivesOnTimeAtConstantSpeedFacingAhead) {
