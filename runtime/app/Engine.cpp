@@ -26,6 +26,7 @@ bool CallbackOrder(const Component* a, const Component* b) {
 Engine::Engine(EngineConfig config) : m_Config(config), m_Scenes(*this) {
     if (s_Current != nullptr) throw std::logic_error("only one engine may run at a time");
     s_Current = this;
+    Object::StructureChanged();
     Time::Reset();
     Input::Reset();
     Application::ClearQuit();
@@ -42,6 +43,7 @@ Engine::~Engine() {
     m_Graveyard.clear();
     m_Subsystems.clear();
     s_Current = nullptr;
+    Object::StructureChanged();
 }
 
 void Engine::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
@@ -50,9 +52,9 @@ void Engine::AddSubsystem(std::shared_ptr<Subsystem> subsystem) {
                      [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
-void Engine::Invoke(Component& component, const char* callback, const std::function<void()>& call) {
+void Engine::LogCallbackException(Component& component, const char* callback) {
     try {
-        call();
+        throw;
     } catch (const std::exception& e) {
         std::string where = component.HasGameObject() ? component.GetGameObject().GetName() : std::string("?");
         Log::Exception(e.what(), std::string("at ") + callback + " of '" + where + "'");
@@ -100,11 +102,11 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachEnabled(const char* name, void (Component::*callback)()) {
+void Engine::ForEachEnabled(const char* name, void (Component::*callback)(), Component::Callback which) {
     m_Snapshot.assign(m_Enabled.begin(), m_Enabled.end());
     for (Component* c : m_Snapshot) {
         // Components enabled during this pass wait for their start.
-        if (!c->IsActiveAndEnabled() || !c->m_Started) continue;
+        if (!c->Implements(which) || !c->IsActiveAndEnabled() || !c->m_Started) continue;
         Invoke(*c, name, [c, callback] { (c->*callback)(); });
     }
 }
@@ -118,7 +120,7 @@ void Engine::RunFixedSteps(double scaledDelta) {
         m_FixedTime += step;
         ++steps;
         Time::SetFixedStep(true, m_FixedTime);
-        ForEachEnabled("FixedUpdate", &Component::FixedUpdate);
+        ForEachEnabled("FixedUpdate", &Component::FixedUpdate, Component::kFixedUpdate);
         m_Coroutines.ResumeFixedStep();
         for (auto& subsystem : std::vector(m_Subsystems)) subsystem->FixedStep(step);
         Time::SetFixedStep(false, m_FixedTime);
@@ -147,10 +149,10 @@ void Engine::RunFrame() {
     RunStarts();
     RunFixedSteps(scaled);
     for (auto& subsystem : std::vector(m_Subsystems)) subsystem->DispatchPointer();
-    ForEachEnabled("Update", &Component::Update);
+    ForEachEnabled("Update", &Component::Update, Component::kUpdate);
     m_Coroutines.ResumeFrame();
     for (auto& subsystem : std::vector(m_Subsystems)) subsystem->AfterUpdate(static_cast<float>(scaled));
-    ForEachEnabled("LateUpdate", &Component::LateUpdate);
+    ForEachEnabled("LateUpdate", &Component::LateUpdate, Component::kLateUpdate);
     for (auto& subsystem : std::vector(m_Subsystems)) subsystem->AfterLateUpdate(static_cast<float>(scaled));
     for (auto& subsystem : std::vector(m_Subsystems)) subsystem->Render();
     for (auto& subsystem : std::vector(m_Subsystems)) subsystem->RenderGui();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/app/Subsystem.h"
+#include "runtime/components/Component.h"
 #include "runtime/coroutines/CoroutineScheduler.h"
 #include "runtime/scene/SceneManager.h"
 
@@ -79,17 +80,13 @@ public:
     // Every live component of type T on objects active in the loaded scenes.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> found;
-        for (Component* c : AllComponents(includeInactive))
-            if (auto* typed = dynamic_cast<T*>(c)) found.push_back(typed);
-        return found;
+        return Found<T>(includeInactive);
     }
     // The first such component, or null.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : AllComponents(includeInactive))
-            if (auto* typed = dynamic_cast<T*>(c)) return typed;
-        return nullptr;
+        const std::vector<T*>& found = Found<T>(includeInactive);
+        return found.empty() ? nullptr : found.front();
     }
     // Every live component of the loaded scenes, in file order.
     std::vector<Component*> AllComponents(bool includeInactive) const;
@@ -97,18 +94,46 @@ public:
     GameObject* FindGameObject(const std::string& name) const;
 
     // Invokes a component callback, logging an exception instead of letting it end the frame.
-    static void Invoke(Component& component, const char* callback, const std::function<void()>& call);
+    template <class Call>
+    static void Invoke(Component& component, const char* callback, Call&& call) {
+        try {
+            call();
+        } catch (...) {
+            LogCallbackException(component, callback);
+        }
+    }
 
 private:
     friend class Component;
     friend class SceneManager;
+
+    // The search of a type, kept until the loaded objects change (Object::StructureVersion); one
+    // engine runs at a time and creating one counts as a change.
+    template <class T>
+    const std::vector<T*>& Found(bool includeInactive) const {
+        struct Cache {
+            uint64_t version = 0;
+            std::vector<T*> found;
+        };
+        static Cache s_Caches[2];
+        Cache& cache = s_Caches[includeInactive ? 1 : 0];
+        if (cache.version != Object::StructureVersion()) {
+            cache.found.clear();
+            for (Component* c : AllComponents(includeInactive))
+                if (auto* typed = dynamic_cast<T*>(c)) cache.found.push_back(typed);
+            cache.version = Object::StructureVersion();
+        }
+        return cache.found;
+    }
 
     void ComponentEnabled(Component* component);
     void ComponentDisabled(Component* component);
     void RunStarts();
     void RunFixedSteps(double scaledDelta);
     void ProcessDestroys();
-    void ForEachEnabled(const char* name, void (Component::*callback)());
+    void ForEachEnabled(const char* name, void (Component::*callback)(), Component::Callback which);
+    // Logs the exception being handled as thrown by a component's callback.
+    static void LogCallbackException(Component& component, const char* callback);
 
     static Engine* s_Current;
     EngineConfig m_Config;

@@ -58,12 +58,13 @@ public:
     virtual void OnEnable() {}
     // Called once before the component's first per-frame callback.
     virtual void Start() {}
-    // Per-frame callback.
-    virtual void Update() {}
+    // Per-frame callback. Overrides never call these four base versions: they tell the engine
+    // that the component's type has no such callback, and the engine stops calling it.
+    virtual void Update() { m_Unused |= kUpdate; }
     // Fixed-step callback.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { m_Unused |= kFixedUpdate; }
     // Late per-frame callback, after routines and tweens.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { m_Unused |= kLateUpdate; }
     // Called each time the component stops being enabled and active.
     virtual void OnDisable() {}
     // Called once when the component or its object is destroyed (after Awake ran).
@@ -79,12 +80,17 @@ public:
     // The pointer pressed on this object's collider.
     virtual void OnTap() {}
     // The immediate-mode GUI pass.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { m_Unused |= kOnGUI; }
     // The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool paused) {}
 
     // Creation order, the tie-breaker after the priority.
     uint64_t GetSequence() const { return m_Sequence; }
+
+    // The frame callbacks a component's type may leave out.
+    enum Callback : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    // False once the callback was found to be the empty base version.
+    bool Implements(Callback callback) const { return (m_Unused & callback) == 0; }
 
 protected:
     void DestroyNow() override;
@@ -103,6 +109,7 @@ private:
     bool m_Awoken = false;
     bool m_EnabledState = false;
     bool m_Started = false;
+    uint8_t m_Unused = 0;
 };
 
 }  // namespace runtime

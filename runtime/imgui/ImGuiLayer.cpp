@@ -112,7 +112,7 @@ void ImGuiLayer::RenderGui() {
     if (Engine* engine = Engine::Current()) {
         std::vector<Component*> enabled = engine->EnabledComponents();
         for (Component* c : enabled) {
-            if (!c->IsActiveAndEnabled()) continue;
+            if (!c->Implements(Component::kOnGUI) || !c->IsActiveAndEnabled()) continue;
             // Each component's elements get ids of their own, so equal buttons of two components differ.
             ImGui::PushID(static_cast<int>(c->GetInstanceId()));
             Engine::Invoke(*c, "OnGUI", [c] { c->OnGUI(); });

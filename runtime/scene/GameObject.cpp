@@ -38,6 +38,7 @@ void GameObject::CollectComponents(std::vector<Component*>& out, bool includeIna
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active || IsDestroyed()) return;
     m_ActiveSelf = active;
+    StructureChanged();
     std::vector<Component*> batch;
     CollectComponents(batch, true);
     if (Engine* engine = Engine::Current()) {
@@ -48,6 +49,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+    StructureChanged();
     m_Scene = scene;
     for (auto& child : m_Children) child->SetSceneRecursive(scene);
 }
@@ -55,6 +57,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 void GameObject::RemoveChild(GameObject* child) {
     auto it = std::find_if(m_Children.begin(), m_Children.end(), [child](auto& c) { return c.get() == child; });
     if (it != m_Children.end()) m_Children.erase(it);
+    StructureChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -73,6 +76,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     }
     m_Parent = parent;
     m_Transform.Invalidate();
+    StructureChanged();
     if (parent != nullptr) {
         parent->m_Children.push_back(self);
         SetSceneRecursive(parent->m_Scene);
@@ -111,6 +115,7 @@ void GameObject::AttachComponent(const std::shared_ptr<Component>& component) {
     if (!component || component->m_GameObject != nullptr) return;
     component->m_GameObject = this;
     m_Components.push_back(component);
+    StructureChanged();
     if (ActiveInHierarchy()) {
         if (Engine* engine = Engine::Current()) {
             engine->RefreshBatch({component.get()});
@@ -126,6 +131,7 @@ void GameObject::RemoveComponentEntry(Component* component) {
     if (it == m_Components.end()) return;
     if (Engine* engine = Engine::Current()) engine->KeepUntilFrameEnd(*it);
     m_Components.erase(it);
+    StructureChanged();
 }
 
 void GameObject::MarkTreeDestroyed() {

@@ -30,6 +30,12 @@ public:
     // Destroys at once (disable and destroy callbacks run now).
     static void DestroyImmediate(Object* object);
 
+    // Counts changes of what the loaded scenes hold: components attached or destroyed, objects
+    // activated, deactivated, moved in the hierarchy or between scenes, scenes loaded or unloaded.
+    static uint64_t StructureVersion() { return s_StructureVersion; }
+    // Records such a change.
+    static void StructureChanged() { ++s_StructureVersion; }
+
     // Shared pointer to this object cast to T (null when not a T).
     template <class T>
     std::shared_ptr<T> SharedAs() {
@@ -39,10 +45,14 @@ public:
 protected:
     // Runs the destroy callbacks and sets the flag; overridden by game objects and components.
     virtual void DestroyNow();
-    void MarkDestroyed() { m_Destroyed = true; }
+    void MarkDestroyed() {
+        m_Destroyed = true;
+        StructureChanged();
+    }
 
 private:
     friend class Engine;
+    static inline uint64_t s_StructureVersion = 1;
     uint64_t m_InstanceId;
     std::string m_Name;
     bool m_Destroyed = false;

@@ -11,7 +11,10 @@ Scene::~Scene() {
     for (auto& root : m_Roots) root->SetSceneRecursive(nullptr);
 }
 
-void Scene::InsertRoot(const std::shared_ptr<GameObject>& object) { m_Roots.push_back(object); }
+void Scene::InsertRoot(const std::shared_ptr<GameObject>& object) {
+    m_Roots.push_back(object);
+    Object::StructureChanged();
+}
 
 void Scene::AddRoot(const std::shared_ptr<GameObject>& object) {
     if (!object || object->IsDestroyed()) return;
@@ -34,6 +37,7 @@ void Scene::RemoveRoot(GameObject* object) {
     if (it != m_Roots.end()) {
         if (Engine* engine = Engine::Current()) engine->KeepUntilFrameEnd(*it);
         m_Roots.erase(it);
+        Object::StructureChanged();
     }
 }
 

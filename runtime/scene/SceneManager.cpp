@@ -63,6 +63,7 @@ void SceneManager::UnloadActive() {
     for (auto& root : roots) Object::DestroyImmediate(root.get());
     m_Active->m_Loaded = false;
     m_Active.reset();
+    Object::StructureChanged();
 }
 
 bool SceneManager::ApplyPendingLoad() {
@@ -94,6 +95,7 @@ Scene& SceneManager::LoadObjects(const std::string& name, std::vector<std::share
     m_Active = std::make_unique<Scene>(name);
     for (auto& root : roots) m_Active->AddRoot(root);
     m_Active->m_Loaded = true;
+    Object::StructureChanged();
     std::vector<Component*> batch;
     for (auto& root : roots) root->CollectComponents(batch, true);
     m_Engine.RefreshBatch(std::move(batch));
