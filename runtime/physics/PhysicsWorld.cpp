@@ -1,6 +1,7 @@
 #include "runtime/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/ConstraintSolver/btConeTwistConstraint.h>
 
 #include <algorithm>
@@ -73,6 +74,56 @@ private:
     const PhysicsWorld& m_World;
 };
 
+// Triggers only need to know whether they overlap: a GJK distance test on the convex parts instead
+// of full contact manifolds, whose penetration depth search is costly for things deep inside a
+// trigger (a character's own limbs inside its trigger capsule).
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* configuration, PhysicsWorld& world)
+        : btCollisionDispatcher(configuration), m_World(world) {
+        setNearCallback(&Dispatcher::Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (a->hasContactResponse() && b->hasContactResponse()) return defaultNearCallback(pair, dispatcher, info);
+        if (!dispatcher.needsCollision(a, b)) return;
+        if (!static_cast<Dispatcher&>(dispatcher).m_World.OverlapTrigger(a, b)) defaultNearCallback(pair, dispatcher, info);
+    }
+
+    PhysicsWorld& m_World;
+};
+
+// Calls part(shape, world pose, child index) for each part of an object; false (and no calls) when
+// some part is not convex.
+template <class Part>
+bool ForEachConvexPart(const btCollisionObject& object, Part&& part) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    if (shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (!compound->getChildShape(i)->isConvex()) return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            part(static_cast<const btConvexShape*>(compound->getChildShape(i)), pose * compound->getChildTransform(i), i);
+        return true;
+    }
+    if (!shape->isConvex()) return false;
+    part(static_cast<const btConvexShape*>(shape), pose, 0);
+    return true;
+}
+
+// Signed distance between two convex shapes (negative when they overlap).
+float ConvexDistance(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = poseA.getOrigin() - poseB.getOrigin();
+    if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result))
+        return result.status == btGjkEpaSolver2::sResults::Penetrating ? -1.f : 1e30f;
+    return result.distance - a.getMargin() - b.getMargin();
+}
+
 }  // namespace
 
 struct PhysicsWorld::ColliderRec {
@@ -126,7 +177,7 @@ struct PhysicsWorld::JointRec {
 PhysicsWorld::PhysicsWorld(PhysicsSettings& settings, ColliderRegistry& registry)
     : m_Settings(settings), m_Registry(registry) {
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
+    m_Dispatcher = std::make_unique<Dispatcher>(m_Configuration.get(), *this);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
@@ -600,8 +651,47 @@ void PhysicsWorld::PrepareStep(float step) {
 }
 
 void PhysicsWorld::Simulate(float step) {
+    m_TriggerHits.clear();
     // One step of exactly the fixed length: the engine already runs the accumulator.
     m_World->stepSimulation(step, 0, step);
+}
+
+bool PhysicsWorld::OverlapTrigger(const btCollisionObject* a, const btCollisionObject* b) {
+    struct Part {
+        const btConvexShape* shape;
+        btTransform pose;
+        int child;
+    };
+    Part first[8];
+    int count = 0;
+    bool small = ForEachConvexPart(*a, [&](const btConvexShape* shape, const btTransform& pose, int child) {
+        if (count < 8) first[count++] = {shape, pose, child};
+    });
+    if (!small || count == 0 || count >= 8) return false;
+    float best = 1e30f;
+    int bestA = 0, bestB = 0;
+    bool convex = ForEachConvexPart(*b, [&](const btConvexShape* shape, const btTransform& pose, int child) {
+        btVector3 minB, maxB;
+        shape->getAabb(pose, minB, maxB);
+        for (int i = 0; i < count; ++i) {
+            btVector3 minA, maxA;
+            first[i].shape->getAabb(first[i].pose, minA, maxA);
+            if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) continue;
+            float distance = ConvexDistance(*first[i].shape, first[i].pose, *shape, pose);
+            if (distance < best) {
+                best = distance;
+                bestA = first[i].child;
+                bestB = child;
+            }
+        }
+    });
+    if (!convex) return false;
+    if (best <= 0.f) {
+        Collider* c0 = ColliderOf(a, bestA);
+        Collider* c1 = ColliderOf(b, bestB);
+        if (c0 != nullptr && c1 != nullptr && c0 != c1) m_TriggerHits.emplace_back(c0, c1);
+    }
+    return true;
 }
 
 void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
@@ -663,21 +753,9 @@ void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
         if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
         bool trigger = c0->IsTrigger() || c1->IsTrigger();
         if (best > (trigger ? 0.f : kTouchDistance)) continue;
-        auto key = c0->GetInstanceId() < c1->GetInstanceId() ? std::make_pair(c0->GetInstanceId(), c1->GetInstanceId())
-                                                             : std::make_pair(c1->GetInstanceId(), c0->GetInstanceId());
-        auto [it, inserted] = m_Pairs.try_emplace(key);
-        PairState& state = it->second;
-        if (inserted || state.trigger != trigger) {
-            if (!inserted) {
-                events.push_back({state.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit, state.a, state.b});
-            }
-            state.a = Ref<Collider>::FromRaw(c0);
-            state.b = Ref<Collider>::FromRaw(c1);
-            state.trigger = trigger;
-            events.push_back({trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, state.a, state.b});
-        }
-        state.seen = true;
+        Touch(c0, c1, trigger, events);
     }
+    for (auto [c0, c1] : m_TriggerHits) Touch(c0, c1, true, events);
     for (auto it = m_Pairs.begin(); it != m_Pairs.end();) {
         if (!it->second.seen) {
             events.push_back({it->second.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit, it->second.a,
@@ -687,6 +765,23 @@ void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
             ++it;
         }
     }
+}
+
+void PhysicsWorld::Touch(Collider* c0, Collider* c1, bool trigger, std::vector<ContactEvent>& events) {
+    auto key = c0->GetInstanceId() < c1->GetInstanceId() ? std::make_pair(c0->GetInstanceId(), c1->GetInstanceId())
+                                                         : std::make_pair(c1->GetInstanceId(), c0->GetInstanceId());
+    auto [it, inserted] = m_Pairs.try_emplace(key);
+    PairState& state = it->second;
+    if (inserted || state.trigger != trigger) {
+        if (!inserted) {
+            events.push_back({state.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit, state.a, state.b});
+        }
+        state.a = Ref<Collider>::FromRaw(c0);
+        state.b = Ref<Collider>::FromRaw(c1);
+        state.trigger = trigger;
+        events.push_back({trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, state.a, state.b});
+    }
+    state.seen = true;
 }
 
 void PhysicsWorld::ErasePairsOf(const Collider* collider) {

@@ -82,6 +82,9 @@ public:
     };
     Facts FactsOf(const btCollisionObject* object) const;
     bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Notes whether a pair with a trigger in it overlaps, without contact points; false when a
+    // part is not convex and the pair needs Bullet's full contact generation.
+    bool OverlapTrigger(const btCollisionObject* a, const btCollisionObject* b);
 
 private:
     void BuildCollider(ColliderRec& rec);
@@ -96,6 +99,8 @@ private:
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     void SyncStandalone(ColliderRec& rec);
     void ErasePairsOf(const Collider* collider);
+    // Marks a touching pair seen this step; a new pair (or one that changed kind) raises its events.
+    void Touch(Collider* c0, Collider* c1, bool trigger, std::vector<ContactEvent>& events);
 
     PhysicsSettings& m_Settings;
     ColliderRegistry& m_Registry;
@@ -120,6 +125,8 @@ private:
         bool seen = false;
     };
     std::map<std::pair<uint64_t, uint64_t>, PairState> m_Pairs;
+    // The trigger pairs found overlapping during the last step (closest parts).
+    std::vector<std::pair<Collider*, Collider*>> m_TriggerHits;
 };
 
 }  // namespace runtime
