@@ -74,6 +74,10 @@ void Player::MakeWin() {
 }
 
 void Player::MakeDeath() {
+    // A rope keeps touching the body it killed and reports it at every physics step; launching
+    // the ragdoll again each time would carry it off into the sky at constant speed.
+    if (m_IsDead) return;
+    m_IsDead = true;
     ActivateRagdoll(0.5f, GetTransform().Forward() * 10.f + glm::vec3(0.f, 10.f, 0.f));
     if (_pathService) _pathService->StopTween();
     if (auto failer = DIContainer::AsSingle<Engine::IMakeFailed>()) failer->MakeFailed(0, "Death");

@@ -39,8 +39,10 @@ public:
     void StartPath();
     // End of the path: stops running and fires "Victory".
     void MakeWin();
-    // Ragdoll, path stopped, level failed with reason "Death".
+    // Ragdoll, path stopped, level failed with reason "Death"; once per runner, later deaths do nothing.
     void MakeDeath();
+    // True once the runner has died.
+    bool isDead() const { return m_IsDead; }
     // Turns every ragdoll body dynamic with a velocity and a backward spin, then stops the animator.
     void ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirection);
 
@@ -63,4 +65,5 @@ private:
     std::shared_ptr<GlidePathService> _pathService;
     std::shared_ptr<GameManager> _gameManager;
     Main::Action<> m_StartPath;
+    bool m_IsDead = false;
 };

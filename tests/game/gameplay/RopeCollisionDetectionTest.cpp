@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cmath>
+
 #include "game/gameplay/Player.h"
 #include "game/gameplay/RopeCollisionDetection.h"
 #include "game/gameplay/main/Enemy.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/rope/RopeSolver.h"
 #include "runtime/scene/GameObject.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -66,6 +70,29 @@ TEST_F(RopeCollisionDetectionTest, RopesKillEnemiesOnceAndTheRunnerAndIgnoreLaye
     Report({Contact(part, 0.f)});
     EXPECT_TRUE(GameManager::isFailed());
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(RopeCollisionDetectionTest, ARopeStillTouchingTheDeadRunnerLaunchesItOnceAndItFalls) {
+    Load(Ground() + "," + RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 10]"}, 1.f) + R"(,
+        {"id": "solver", "name": "Solver", "components": [{"type": "RopeSolver"}, {"type": "SolverProvider"},
+                                                            {"type": "RopeCollisionDetection"}]})");
+    engine.Frames(2);
+    detection = engine.Get().FindObjectOfType<RopeCollisionDetection>();
+    solver = engine.Get().FindObjectOfType<runtime::RopeSolver>();
+    runtime::GameObject& torso = *engine.Get().FindGameObject("Torso");
+    auto* body = torso.GetComponent<runtime::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // The rope lies on the body: it reports the contact at every step, as the solver does.
+    float highest = body->GetPosition().y;
+    for (int frame = 0; frame < 240; ++frame) {
+        Report({Contact(torso, 0.f)});
+        engine.Frames(1);
+        highest = std::max(highest, body->GetPosition().y);
+    }
+    EXPECT_TRUE(GameManager::isFailed());
+    EXPECT_LT(highest, 4.f) << "one launch of 5 units/s upwards, then gravity";
+    EXPECT_LT(body->GetPosition().y, 1.5f) << "the ragdoll lies on the ground";
+    EXPECT_LT(std::abs(body->GetVelocity().y), 1.f);
 }
 
 }  // namespace
