@@ -76,7 +76,28 @@ void StoreViewPanel::RandomBuyProduct() {
     for (ProductView* view : GetProductViewForBuy())
         forBuy.push_back(runtime::Ref<ProductView>::FromRaw(view));
     m_IsRandoming = true;
+    m_ForSale = forBuy;
     StartCoroutine(WaitAndUpdateHover(std::move(forBuy), _randomSteps));
+}
+
+void StoreViewPanel::OnDisable() {
+    // The routine stops with the component; left alone, the flag would keep RANDOM SKIN dead for
+    // the rest of the scene and the last card would keep its highlight.
+    if (m_IsRandoming) FinishRandomBuy();
+}
+
+void StoreViewPanel::FinishRandomBuy() {
+    if (!m_IsRandoming) return;
+    StopAllCoroutines();
+    ProductView* granted = m_ProductView.Get();
+    if (granted != nullptr) {
+        granted->SetHover(false);
+    } else if (!m_ForSale.empty()) {
+        granted = m_ForSale[static_cast<size_t>(runtime::Random::Range(0, static_cast<int>(m_ForSale.size())))].Get();
+    }
+    m_IsRandoming = false;
+    m_ForSale.clear();
+    BuyProduct(granted);
 }
 
 std::vector<ProductView*> StoreViewPanel::GetProductViewForBuy() const {
@@ -99,13 +120,15 @@ runtime::Coroutine StoreViewPanel::WaitAndUpdateHover(std::vector<runtime::Ref<P
     if (step < 0) {
         ProductView* granted = m_ProductView.Get();
         if (granted != nullptr) granted->SetHover(false);
-        BuyProduct(granted);
         m_IsRandoming = false;
+        m_ForSale.clear();
+        BuyProduct(granted);
         co_return;
     }
     if (products.empty()) {
         // Nothing for sale: the button works again once something is.
         m_IsRandoming = false;
+        m_ForSale.clear();
         co_return;
     }
     --step;

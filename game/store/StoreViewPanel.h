@@ -43,6 +43,11 @@ public:
     std::vector<ProductView*> GetProductViewForBuy() const;
     // Grants and selects a card's product; nothing for none.
     void BuyProduct(ProductView* productView);
+    // Closing the window during a random buy finishes it at once (see FinishRandomBuy).
+    void OnDisable() override;
+    // Ends a running random buy now: the highlight goes off and the card highlighted last (or, before
+    // the first highlight, a card drawn from those for sale) is granted.
+    void FinishRandomBuy();
 
     bool isRandoming() const { return m_IsRandoming; }
     // The card highlighted now, or null.
@@ -67,6 +72,7 @@ private:
     std::shared_ptr<Engine::Store> m_Store;
     int m_Id = 0;
     bool m_IsRandoming = false;
+    std::vector<runtime::Ref<ProductView>> m_ForSale;
     runtime::Ref<MarketViewPanel> m_MarketView;
     runtime::Ref<ProductView> m_ProductView;
     std::vector<runtime::Ref<ProductView>> m_ProductsView;

@@ -57,10 +57,10 @@ std::shared_ptr<runtime::Template> CardTemplate() {
 class StoreScreenTest : public game_test::GameTest {
 protected:
     // A skin store of count products of which those in owned are bought; product 0 selected.
-    void MakeStore(int count, std::set<int> owned = {}) {
+    void MakeStore(int count, std::set<int> owned = {}, const std::string& fileName = "skins") {
         info = std::make_shared<Engine::StoreInfo>();
         for (int i = 0; i < count; ++i) info->products.push_back(std::make_shared<ProductSO>());
-        Engine::StoreExtension::ResetStoreData(*info, "skins");
+        Engine::StoreExtension::ResetStoreData(*info, fileName);
         for (int i : owned) info->isBoughtProducts.Set(i, 1);
         store = std::make_shared<Engine::Store>(info);
         store->Inject();
@@ -177,6 +177,38 @@ TEST_F(StoreScreenTest, ARandomBuyHighlightsEightTimesHalfASecondApartThenGrants
     EXPECT_EQ(Look(0), "owned");
     EXPECT_FALSE(Card(2).GetGameObject().FindChild("hover")->ActiveSelf());
     EXPECT_TRUE(Tab().GetProductViewForBuy().empty());
+}
+
+TEST_F(StoreScreenTest, ClosingMidGrantFinishesIt) {
+    // Closed before the first highlight and in the middle of the highlights.
+    for (float closeAfter : {0.25f, 2.f}) {
+        MakeStore(5, {}, "skins" + std::to_string(static_cast<int>(closeAfter * 100)));
+        MakeWindow();
+        market->Show();
+        market->OnClickRandomBuy();
+        Seconds(closeAfter);
+        ProductView* highlighted = Tab().productView();
+        market->Hide();
+        EXPECT_FALSE(Tab().isRandoming()) << closeAfter;
+        const int granted = store->GetIDSelectedProduct();
+        EXPECT_NE(granted, 0) << closeAfter;
+        if (highlighted != nullptr) {
+            EXPECT_EQ(&Card(granted), highlighted) << "the card highlighted last";
+        }
+        for (int id = 0; id < 5; ++id)
+            EXPECT_FALSE(Card(id).GetGameObject().FindChild("hover")->ActiveSelf()) << closeAfter << " card " << id;
+        Seconds(5.f);
+        EXPECT_EQ(store->GetIDSelectedProduct(), granted) << "nothing more happens while closed";
+
+        market->Show();
+        EXPECT_EQ(Look(granted), "sel");
+        market->OnClickRandomBuy();
+        EXPECT_TRUE(Tab().isRandoming()) << "RANDOM SKIN works again";
+        Seconds(4.6f);
+        EXPECT_FALSE(Tab().isRandoming());
+        EXPECT_NE(store->GetIDSelectedProduct(), granted);
+        EXPECT_EQ(Tab().GetProductViewForBuy().size(), 2u);
+    }
 }
 
 TEST_F(StoreScreenTest, CardsOfAWindowNeverOpenedLeaveTheirProductsWhenTheSceneGoes) {
