@@ -18,6 +18,9 @@ public:
     virtual bool isRandom() = 0;
     // Advances the progression after a completed level.
     virtual void LevelCompleted() = 0;
+    // Brings a saved level index that lies outside a group of totalLevels back into it (logged as
+    // an error and saved) and returns the saved index.
+    virtual int KeepLevelInGroup(int totalLevels) = 0;
 };
 
 }  // namespace Main::Level

@@ -1,6 +1,7 @@
 #include "game/level/LevelsData.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/di/DIContainer.h"
@@ -9,6 +10,7 @@
 #include "game/level/ILevelsGroup.h"
 #include "game/level/LevelsSettings.h"
 #include "runtime/assets/FieldVisitor.h"
+#include "runtime/log/Log.h"
 
 namespace Main::Level {
 
@@ -70,6 +72,25 @@ int LevelsData::GetRandomLevelID(int last, int total) const {
     if (start >= last) return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start + 1, total)});
     if (last >= total - 1) return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start, total - 1)});
     return IntelligentRandom::GetRandomWithField({RandomFieldInfo(start, last), RandomFieldInfo(last + 1, total)});
+}
+
+int LevelsData::KeepLevelInGroup(int totalLevels) {
+    ThrowWhenNotWoken();
+    const int id = m_IdLevel->value();
+    if (totalLevels <= 0 || (id >= 0 && id < totalLevels)) return id;
+    int kept = totalLevels - 1;
+    if (isRandom() && totalLevels >= 2) {
+        // No level was just played from inside the group, so the whole pool is open.
+        int start = std::clamp(m_StartRandomLevel, 0, totalLevels - 2);
+        using Engine::Random::IntelligentRandom;
+        using Engine::Random::RandomFieldInfo;
+        kept = IntelligentRandom::GetRandomWithField({RandomFieldInfo(start, totalLevels)});
+    }
+    runtime::Log::Error("The saved level index " + std::to_string(id) + " lies outside the level group of " +
+                        std::to_string(totalLevels) + " levels; level index " + std::to_string(kept) +
+                        " is played and saved instead");
+    m_IdLevel->value(kept);
+    return kept;
 }
 
 void LevelsData::VisitFields(runtime::FieldVisitor& v) { v.Visit("m_LevelsSettings", m_LevelsSettings); }

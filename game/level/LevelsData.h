@@ -36,6 +36,9 @@ public:
     void LevelCompleted() override;
     // The next random level index after lastIdLevel in a group of totalLevels.
     int GetRandomLevelID(int lastIdLevel, int totalLevels) const;
+    // A saved index outside the group becomes a level of the random pool in random mode, else the
+    // group's last level; one error line, and the new index is saved.
+    int KeepLevelInGroup(int totalLevels) override;
 
     void VisitFields(runtime::FieldVisitor& v) override;
 

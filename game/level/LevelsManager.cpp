@@ -34,6 +34,9 @@ void LevelsManager::CreateLevel() {
             return;
         }
     }
+    // A saved index can lie outside the group (a shorter group after an update, a damaged or
+    // edited save); it is brought back rather than leaving every launch on an empty scene.
+    if (!m_LevelData->isTestingMode()) m_LevelData->KeepLevelInGroup(m_LevelContainer->totalLevels());
     std::shared_ptr<runtime::Template> source = m_LevelContainer->GetLevelTemplate(m_LevelData->idLevel());
     if (!source) throw Engine::Exceptions::NullReferenceException("Level has a null value!...");
     std::shared_ptr<runtime::GameObject> copy = runtime::Instantiate(*source, _levelsContents.Get());

@@ -7,6 +7,8 @@
 #include "engine/exceptions/NullReferenceException.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsManager.h"
+#include "runtime/log/Log.h"
+#include "runtime/save/SaveFiles.h"
 #include "runtime/scene/GameObject.h"
 #include "tests/game/GameFixture.h"
 
@@ -115,8 +117,13 @@ TEST_F(LevelsManagerTest, MissingServicesTemplatesAndIndexesAreRefused) {
     } catch (const Engine::Exceptions::NullReferenceException& error) {
         EXPECT_STREQ(error.what(), "Level has a null value!...");
     }
-    settings->idLevel.value(7);
+    // A saved index outside the group is brought back (below); a test index is taken as given.
+    settings->isTestingMode = true;
+    settings->indexTestLevel = 7;
+    data->Wake();
     EXPECT_THROW(manager->OnEnable(), std::out_of_range);
+    settings->isTestingMode = false;
+    data->Wake();
 
     auto noRoot = std::make_shared<runtime::Template>();
     noRoot->SetDescription(nlohmann::json{{"name", "Scenery"}});
@@ -129,6 +136,44 @@ TEST_F(LevelsManagerTest, MissingServicesTemplatesAndIndexesAreRefused) {
     EXPECT_THROW(manager->OnEnable(), Engine::Exceptions::NullReferenceException);
     EXPECT_EQ(manager->totalLevels(), 3) << "the group stored at the last enable stays";
     EXPECT_THROW(LevelsManager().totalLevels(), Engine::Exceptions::NullReferenceException);
+}
+
+TEST_F(LevelsManagerTest, SavedIndexOutsideGroupIsRecovered) {
+    struct Case {
+        int saved;
+        bool random;
+    };
+    for (Case c : {Case{99, false}, Case{-1, false}, Case{99, true}, Case{-1, true}, Case{3, true}}) {
+        settings = game_test::Settings();
+        settings->startRandomLevel = 1;
+        settings->idLevel.value(c.saved);
+        settings->randomLevels.value(c.random ? 1 : 0);
+        data = game_test::WokenData(settings);
+        std::vector<std::string> errors;
+        int token = runtime::Log::Subscribe([&errors](const std::string& text, const std::string&, runtime::LogKind kind) {
+            if (kind == runtime::LogKind::Error) errors.push_back(text);
+        });
+        contents = GameObject::Create("Contents");
+        managerObject = GameObject::Create("Levels");
+        manager = managerObject->AddComponent<LevelsManager>();
+        manager->SetLevelsContents(contents.get());
+        engine.Load({contents, managerObject});
+        runtime::Log::Unsubscribe(token);
+
+        const std::string label = std::to_string(c.saved) + (c.random ? " random" : " in order");
+        ASSERT_TRUE(manager->isLevelLoaded()) << label;
+        const int kept = settings->idLevel.value();
+        // In order the last level; at random the pool, which leaves out level 0 here.
+        if (c.random) {
+            EXPECT_TRUE(kept == 1 || kept == 2) << label << ": " << kept;
+        } else {
+            EXPECT_EQ(kept, 2) << label;
+        }
+        EXPECT_EQ(manager->level()->GetGameObject().GetName(), "Level" + std::to_string(kept)) << label;
+        EXPECT_EQ(runtime::SaveFiles::LoadInt("id", engine.DataDir().string() + "/data/levels.json", -5), kept) << label;
+        ASSERT_EQ(errors.size(), 1u) << label;
+        EXPECT_NE(errors[0].find("saved level index " + std::to_string(c.saved)), std::string::npos) << errors[0];
+    }
 }
 
 }  // namespace

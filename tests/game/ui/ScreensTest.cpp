@@ -48,6 +48,7 @@ public:
     int indexTestLevel() const override { return 0; }
     bool isRandom() override { return false; }
     void LevelCompleted() override { ++m_Level; }
+    int KeepLevelInGroup(int) override { return idLevel(); }
 
 private:
     int m_Level;
