@@ -1,11 +1,13 @@
 // ropeguard: plays the game. Wires the layers together; the work lives in the libraries.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "apps/clients/AnalyticsDump.h"
 #include "apps/integration/AppsIntegration.h"
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log", options.log, "Copy the engine log to a file");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
     cli.add_option("--window", options.window, "Window size WxH");
-    auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator");
+    auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
@@ -88,7 +90,6 @@ int main(int argc, char** argv) {
         return Fail("no assets at '" + runtime::FileSystem::AssetsRoot() + "' (use --assets DIR)");
     if (!options.log.empty() && !runtime::Log::SetFile(options.log)) return Fail("cannot write the log file " + options.log);
     if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
-    if (options.seedSet) runtime::Random::InitState(options.seed);
 
     std::optional<runtime::ScriptedInput> script;
     if (!options.input.empty()) {
@@ -124,6 +125,12 @@ int main(int argc, char** argv) {
     // The immediate-mode pass runs in every mode: simulated ads and debug overlays are drawn and tapped through it.
     engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     if (script) script->Attach(*engine);
+
+    // Every launch plays differently unless --seed asks for a replay; the line tells which seed to replay.
+    const uint64_t seedUsed = options.seedSet ? options.seed : runtime::Random::EntropySeed();
+    runtime::Random::InitState(seedUsed);
+    runtime::Log::Info("Random seed " + std::to_string(seedUsed) + " (--seed " + std::to_string(seedUsed) +
+                       " replays this run)");
 
     engine->Scenes().LoadScene("Loading");
     engine->RunFrame();

@@ -1,5 +1,7 @@
 #include "runtime/time/Random.h"
 
+#include <chrono>
+#include <exception>
 #include <random>
 
 namespace runtime {
@@ -12,6 +14,16 @@ std::mt19937_64& Generator() {
 }  // namespace
 
 void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+
+uint64_t Random::EntropySeed() {
+    try {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy source: the clock still differs from launch to launch.
+        return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -7,8 +7,11 @@ namespace runtime {
 // The one seedable random generator every random draw of the game comes from.
 class Random {
 public:
-    // Restarts the sequence from a seed.
+    // Restarts the sequence from a seed. Until the first call the sequence is a fixed one, so
+    // code that never seeds (tests, tools) runs the same every time.
     static void InitState(uint64_t seed);
+    // A seed from the system's entropy source, different from launch to launch.
+    static uint64_t EntropySeed();
     // Integer in [min, max); min when max <= min.
     static int Range(int min, int max);
     // Float in [min, max].
