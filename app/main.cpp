@@ -42,6 +42,7 @@ struct Options {
     uint64_t seed = 0;
     bool seedSet = false;
     int level = -1;
+    std::string scene = "Loading";
     bool analyticsDump = false;
     bool checkLevels = false;
 };
@@ -70,6 +71,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", options.scene, "First scene (default Loading; Samples opens the framework samples)")
+        ->check([](const std::string& name) {
+            const char* allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+            bool plain = !name.empty() && name.find_first_not_of(allowed) == std::string::npos;
+            return plain ? std::string() : "a scene name is letters, digits, '_' and '-' only";
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -132,7 +139,7 @@ int main(int argc, char** argv) {
     runtime::Log::Info("Random seed " + std::to_string(seedUsed) + " (--seed " + std::to_string(seedUsed) +
                        " replays this run)");
 
-    engine->Scenes().LoadScene("Loading");
+    engine->Scenes().LoadScene(options.scene);
     engine->RunFrame();
     if (!engine->Scenes().ActiveScene()) return Fail(engine->Scenes().LastError());
     if (!runtime::Resources::LastRefusal().empty()) return Fail(runtime::Resources::LastRefusal());

@@ -37,6 +37,7 @@
 #include "game/level/LevelsData.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LevelsSettings.h"
+#include "game/samples/SamplesLibrary.h"
 #include "game/tutorial/TutorialLibrary.h"
 #include "game/upgrades/UpgradesLibrary.h"
 #include "runtime/imgui/DebugInspector.h"
@@ -104,4 +105,5 @@ void RegisterGameLibrary() {
     Main::Tutorial::RegisterTutorialLibrary();
     RegisterScreensLibrary();
     RegisterStoreScreensLibrary();
+    Main::Samples::RegisterSamplesLibrary();
 }

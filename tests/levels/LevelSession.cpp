@@ -81,6 +81,12 @@ void LevelSession::Begin() {
     m_Start = runtime::Time::GetTimeAsDouble();
 }
 
+void LevelSession::BeginScene(const std::string& scene) {
+    m_Engine->Scenes().LoadScene(scene);
+    m_Engine->RunFrame();
+    m_Start = runtime::Time::GetTimeAsDouble();
+}
+
 void LevelSession::Frames(int count) {
     for (int i = 0; i < count; ++i) m_Engine->RunFrame();
 }

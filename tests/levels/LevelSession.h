@@ -24,6 +24,8 @@ public:
     void UseScript(const std::string& text, const std::string& label);
     // Loads "Loading" and runs frames until it has forwarded to "Main".
     void Begin();
+    // Loads another first scene and runs its first frame.
+    void BeginScene(const std::string& scene);
     // Runs frames.
     void Frames(int count);
     // Runs until the given seconds of game time since Begin.
