@@ -1,5 +1,6 @@
 #include "game/ui/ScreensLibrary.h"
 
+#include "game/ui/ClearOfLevel.h"
 #include "game/ui/GameFeedback.h"
 #include "game/ui/LevelInfoUI.h"
 #include "game/ui/LevelsProgress.h"
@@ -33,6 +34,7 @@ void RegisterScreensLibrary() {
     registry.Register<LoadingView>("LoadingView");
     registry.Register<GameFeedback>("GameFeedback");
     registry.Register<MenuHint>("MenuHint");
+    registry.Register<ClearOfLevel>("ClearOfLevel");
 
     using runtime::UiMethods;
     UiMethods::Register<PanelMenu>("StartGame", &PanelMenu::StartGame);
