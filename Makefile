@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build release setup format bench clean test-arm64 soak
+.PHONY: run test build release setup format bench clean test-arm64 soak package
 
 setup:
 	@bash scripts/setup
@@ -27,6 +27,11 @@ test: build
 # Only the game and its libraries: the first play should not wait for tests and tools.
 run: release-ropeguard
 	@bash scripts/run-game $(ARGS)
+
+# Packs assets/ into build/release/ropeguard-assets.zip: `ropeguard --assets FILE.zip` plays from it.
+package: release
+	@cmake --build --preset release --target assets_archive
+	@ls -l build/release/ropeguard-assets.zip
 
 bench: release
 	@bash scripts/run-benchmarks

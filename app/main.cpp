@@ -1,9 +1,10 @@
 // ropeguard: plays the game. Wires the layers together; the work lives in the libraries.
 #include <CLI/CLI.hpp>
+// On Android SDL's activity calls this file's main, which SDL_main.h renames to SDL_main.
+#include <SDL_main.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run without video (tests, simulation, benchmarks)");
     cli.add_flag("--offscreen", options.offscreen, "Render without a display (SDL offscreen driver)");
     cli.add_option("--data-dir", options.dataDir, "Folder for saved files (default: the per-user folder)");
-    cli.add_option("--assets", options.assets, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--assets", options.assets, "Assets folder, or a zip archive of it (make package)");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", options.seconds, "Stop after S seconds")->check(CLI::NonNegativeNumber);
     cli.add_option("--input", options.input, "Scripted pointer input file")->check(CLI::ExistingFile);
@@ -92,9 +93,10 @@ int main(int argc, char** argv) {
         return count < 0 ? Fail(error) : 0;
     }
 
-    if (!options.assets.empty()) runtime::FileSystem::SetAssetsRoot(options.assets);
-    if (!std::filesystem::exists(runtime::FileSystem::AssetPath("scenes")))
-        return Fail("no assets at '" + runtime::FileSystem::AssetsRoot() + "' (use --assets DIR)");
+    std::string assetsError;
+    if (!options.assets.empty() && !runtime::FileSystem::OpenAssets(options.assets, assetsError)) return Fail(assetsError);
+    if (!runtime::FileSystem::AssetExists("scenes/Loading.json"))
+        return Fail("no assets at '" + runtime::FileSystem::AssetsRoot() + "' (use --assets DIR or FILE.zip)");
     if (!options.log.empty() && !runtime::Log::SetFile(options.log)) return Fail("cannot write the log file " + options.log);
     if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
 

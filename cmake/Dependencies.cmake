@@ -1,5 +1,11 @@
 # Third-party libraries, all from Debian packages (scripts/setup installs them). Each becomes an
 # imported target so that modules link by name and never see include paths of their own.
+# An Android build (the NDK's toolchain file sets ANDROID) builds them from pinned sources instead.
+if(ANDROID)
+  include(${CMAKE_CURRENT_LIST_DIR}/AndroidDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
@@ -10,6 +16,7 @@ find_package(SQLite3 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 if(ROPEGUARD_TESTS)
   find_package(GTest REQUIRED)
 endif()
@@ -24,6 +31,10 @@ else()
   target_include_directories(rg_sdl2 INTERFACE ${SDL2_INCLUDE_DIRS})
   target_link_libraries(rg_sdl2 INTERFACE ${SDL2_LIBRARIES})
 endif()
+
+# Zip archives of assets (--assets FILE.zip, the package tool).
+add_library(rg_zip INTERFACE)
+target_link_libraries(rg_zip INTERFACE PkgConfig::LIBZIP)
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "apps/clients/QueueBytes.h"
+#include "runtime/app/Application.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/AtomicFile.h"
 #include "runtime/save/Storage.h"
@@ -93,12 +94,20 @@ bool KeepsConnection(int code) {
 
 SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits, std::string vfs)
     : m_Path(std::move(path)), m_Vfs(std::move(vfs)), m_Limits(limits) {
+    m_FlushToken = runtime::Application::AddSaveFlush([this] { Checkpoint(); });
     Open();
 }
 
 SqliteEventQueue::~SqliteEventQueue() {
+    runtime::Application::RemoveSaveFlush(m_FlushToken);
     if (HeldCount() > 0) Store();
     Close();
+}
+
+void SqliteEventQueue::Checkpoint() {
+    if (HeldCount() > 0) Store();
+    // The log's commits are synced only at checkpoints; this one also empties the log file.
+    if (m_Db != nullptr) sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool SqliteEventQueue::TryOpen(int& code) {

@@ -29,6 +29,9 @@ public:
     std::vector<QueuedEvent> Peek(size_t max) const override;
     void RemoveThrough(int64_t id) override;
     size_t Count() const override;
+    // Writes the calls held in memory and the write-ahead log into the file and syncs it; runs
+    // when the application goes to the background.
+    void Checkpoint();
     // True when the file is open and usable.
     bool IsOpen() const { return m_Db != nullptr; }
     // Calls held in memory because the file could not take them yet.
@@ -64,6 +67,7 @@ private:
     // Calls of the file up to this id were delivered; removing them from the file failed.
     int64_t m_Delivered = 0;
     bool m_Reported = false;
+    int m_FlushToken = 0;
 };
 
 }  // namespace apps::clients

@@ -1,5 +1,6 @@
 #include "game/ui/ScreensLibrary.h"
 
+#include "game/ui/BackKey.h"
 #include "game/ui/ClearOfLevel.h"
 #include "game/ui/GameFeedback.h"
 #include "game/ui/LevelInfoUI.h"
@@ -35,6 +36,7 @@ void RegisterScreensLibrary() {
     registry.Register<GameFeedback>("GameFeedback");
     registry.Register<MenuHint>("MenuHint");
     registry.Register<ClearOfLevel>("ClearOfLevel");
+    registry.Register<BackKey>("BackKey");
 
     using runtime::UiMethods;
     UiMethods::Register<PanelMenu>("StartGame", &PanelMenu::StartGame);

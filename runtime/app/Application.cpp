@@ -3,6 +3,7 @@
 #include <SDL_filesystem.h>
 #include <SDL_platform.h>
 #include <SDL_stdinc.h>
+#include <SDL_system.h>
 
 #include <filesystem>
 #include <map>
@@ -17,10 +18,12 @@ struct AppState {
     bool hooksRan = false;
     std::map<int, std::function<void(bool)>> pauseSubscribers;
     int nextPauseToken = 1;
+    std::map<int, std::function<void()>> saveFlushes;
     bool paused = false;
     int sleepTimeout = -2;
     NetworkReachability reachability = NetworkReachability::NotReachable;
     bool quit = false;
+    bool systemBack = false;
     int screenWidth = 1080;
     int screenHeight = 1920;
 };
@@ -85,6 +88,24 @@ void Application::NotifyPause(bool paused) {
     std::vector<std::function<void(bool)>> copy;
     for (auto& [token, subscriber] : state.pauseSubscribers) copy.push_back(subscriber);
     for (auto& subscriber : copy) subscriber(paused);
+    // The system may end a process in the background without another word: what the pause
+    // handlers queued goes to disk now.
+    if (paused) FlushSaves();
+}
+
+int Application::AddSaveFlush(std::function<void()> flush) {
+    AppState& state = State();
+    int token = state.nextPauseToken++;
+    state.saveFlushes.emplace(token, std::move(flush));
+    return token;
+}
+
+void Application::RemoveSaveFlush(int token) { State().saveFlushes.erase(token); }
+
+void Application::FlushSaves() {
+    std::vector<std::function<void()>> copy;
+    for (auto& [token, flush] : State().saveFlushes) copy.push_back(flush);
+    for (auto& flush : copy) flush();
 }
 
 bool Application::IsPaused() { return State().paused; }
@@ -100,9 +121,22 @@ bool Application::IsMobilePlatform() {
 
 NetworkReachability Application::InternetReachability() { return State().reachability; }
 void Application::SetInternetReachability(NetworkReachability reachability) { State().reachability = reachability; }
+void Application::SystemBack() {
+    State().systemBack = true;
+#if defined(__ANDROID__)
+    SDL_AndroidBackButton();
+#else
+    Quit();
+#endif
+}
+
+bool Application::SystemBackRequested() { return State().systemBack; }
 void Application::Quit() { State().quit = true; }
 bool Application::QuitRequested() { return State().quit; }
-void Application::ClearQuit() { State().quit = false; }
+void Application::ClearQuit() {
+    State().quit = false;
+    State().systemBack = false;
+}
 
 int Screen::Width() { return State().screenWidth; }
 int Screen::Height() { return State().screenHeight; }

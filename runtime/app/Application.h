@@ -31,8 +31,18 @@ public:
     static void NotifyPause(bool paused);
     // True while the application is in the background.
     static bool IsPaused();
+    // Adds work that puts pending saves on disk; it runs when the application goes to the
+    // background, after the pause subscribers, and at the end of a run. Returns its token.
+    static int AddSaveFlush(std::function<void()> flush);
+    // Removes a save flush.
+    static void RemoveSaveFlush(int token);
+    // Runs every save flush now.
+    static void FlushSaves();
 
-    // Seconds of inactivity before the screen sleeps; -1 never sleeps.
+    // Sleep timeouts: the screen stays on, or the system's own setting applies.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    // Seconds of inactivity before the screen sleeps; kNeverSleep or kSystemSetting (the start).
     static int SleepTimeout();
     // Sets the screen sleep timeout.
     static void SetSleepTimeout(int seconds);
@@ -44,6 +54,11 @@ public:
     static NetworkReachability InternetReachability();
     // Sets the reported reachability.
     static void SetInternetReachability(NetworkReachability reachability);
+    // Hands a back press the game does not use to the system: on Android the activity's own back
+    // (it closes or goes to the background), elsewhere the run ends.
+    static void SystemBack();
+    // True once SystemBack was asked for in this run.
+    static bool SystemBackRequested();
     // Asks the frame loop to end after the current frame.
     static void Quit();
     // True after Quit.

@@ -30,15 +30,13 @@ Engine::Engine(EngineConfig config) : m_Config(config), m_Scenes(*this) {
     Time::Reset();
     Input::Reset();
     Application::ClearQuit();
-    m_PauseToken = Application::SubscribePause([this](bool paused) {
-        for (Component* c : std::vector<Component*>(m_Enabled))
-            if (c->IsActiveAndEnabled()) Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-    });
+    m_PauseToken = Application::SubscribePause([this](bool paused) { SetPaused(paused); });
 }
 
 Engine::~Engine() {
     Application::UnsubscribePause(m_PauseToken);
     m_Scenes.UnloadAll();
+    Application::FlushSaves();
     m_Coroutines.Clear();
     m_Graveyard.clear();
     m_Subsystems.clear();
@@ -136,14 +134,28 @@ void Engine::ProcessDestroys() {
         if (auto object = weak.lock(); object && !object->IsDestroyed()) object->DestroyNow();
 }
 
+void Engine::SetPaused(bool paused) {
+    // Components hear every call (their services keep their own state); the engine, its clocks
+    // and its subsystems change only when the state does.
+    if (paused != m_Paused) {
+        m_Paused = paused;
+        for (auto& subsystem : std::vector(m_Subsystems)) subsystem->ApplicationPause(paused);
+    }
+    for (Component* c : std::vector<Component*>(m_Enabled))
+        if (c->IsActiveAndEnabled()) Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
 // Each phase walks a copy of the subsystem list: a subsystem added during a phase (the first
 // tween, agent or collider of the run) would otherwise move the list under the loop.
 void Engine::RunFrame() {
+    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->PollEvents();
+    // In the background nothing advances, not even the real-time clock: the frame ends after the
+    // platform's events, which bring the resume.
+    if (m_Paused) return;
     double unscaled = m_Config.frameStep;
     if (!m_Config.headless && m_FrameClock) unscaled = std::clamp(m_FrameClock(), 0.0, m_Config.maxFrameDelta);
     double scaled = Time::BeginFrame(unscaled);
 
-    for (auto& subsystem : std::vector(m_Subsystems)) subsystem->PollEvents();
     for (auto& hook : m_FrameStartHooks) hook();
     m_Scenes.ApplyPendingLoad();
     RunStarts();

@@ -66,6 +66,8 @@ public:
     void RunFrame();
     // Runs until a frame count or a scaled-time limit (0: no limit) is reached or quit is asked.
     void Run(long frames, double seconds);
+    // True while the application is in the background: frames run the platform's events only.
+    bool IsPaused() const { return m_Paused; }
 
     // Queues a destroy for the end of the frame.
     void QueueDestroy(Object* object);
@@ -134,6 +136,7 @@ private:
     void ForEachEnabled(const char* name, void (Component::*callback)(), Component::Callback which);
     // Logs the exception being handled as thrown by a component's callback.
     static void LogCallbackException(Component& component, const char* callback);
+    void SetPaused(bool paused);
 
     static Engine* s_Current;
     EngineConfig m_Config;
@@ -150,6 +153,7 @@ private:
     double m_FixedAccumulator = 0.0;
     double m_FixedTime = 0.0;
     int m_PauseToken = 0;
+    bool m_Paused = false;
 };
 
 // Every live component of type T in the loaded scenes (the current engine's).

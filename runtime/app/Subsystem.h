@@ -31,6 +31,8 @@ public:
     virtual void RenderGui() {}
     // After the deferred destroys.
     virtual void EndFrame() {}
+    // The application went to the background (true) or came back (false).
+    virtual void ApplicationPause(bool paused) {}
 };
 
 }  // namespace runtime

@@ -1,21 +1,39 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace runtime {
 
-// The one file layer assets are read through, so that packaged assets (Android) work too.
+class IAssetSource;
+
+// The one file layer assets are read through: a folder, a zip archive, or on Android the
+// application package. Every loader parses what this returns, whichever source holds the file.
 class FileSystem {
 public:
-    // Sets the folder asset paths are relative to.
+    // Reads assets from a folder, or from a zip archive when the path names a file; false with a
+    // message naming the path and the reason when neither works. The archive is opened once here.
+    static bool OpenAssets(const std::string& path, std::string& error);
+    // Reads assets from a folder or an archive as OpenAssets does; a path that cannot be opened
+    // is taken as a folder (that may not exist yet), after logging why.
     static void SetAssetsRoot(std::string root);
-    // The folder asset paths are relative to.
+    // Replaces the asset source.
+    static void SetAssetSource(std::shared_ptr<IAssetSource> source);
+    // The current asset source; made on first use from $ROPEGUARD_ASSETS or "assets" (the
+    // application package on Android).
+    static IAssetSource& Assets();
+    // Where the assets come from: the folder or archive path.
     static const std::string& AssetsRoot();
-    // Full path of an asset path.
+    // The folder the assets are files in; empty when they come packed.
+    static std::string AssetFolder();
+    // Where an asset lives, for messages: its file path, or the archive path and its name.
     static std::string AssetPath(const std::string& relative);
-    // Reads a whole file; nothing when it cannot be opened.
+    // Reads a whole file of the file system; nothing when it cannot be opened.
     static std::optional<std::string> ReadText(const std::string& path);
+    // An asset path in the form the sources take: empty and "." parts dropped; empty when it has
+    // a ".." part (assets never lie outside the assets root).
+    static std::string AssetName(const std::string& relative);
     // Reads an asset by its relative path.
     static std::optional<std::string> ReadAsset(const std::string& relative);
     // True when the asset exists.

@@ -23,13 +23,21 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
     if (!engine.Config().headless) device = SdlAudioDevice::Open();
     auto system = std::make_shared<AudioSystem>(std::move(device));
     AudioSystem& result = *system;
+    if (engine.IsPaused()) result.ApplicationPause(true);
     engine.AddSubsystem(std::move(system));
     return result;
 }
 
 void AudioSystem::Play(const AudioClip& clip) {
-    if (m_Muted) return;
+    if (m_Muted || m_Paused) return;
     m_Device->Play(clip);
+}
+
+void AudioSystem::ApplicationPause(bool paused) {
+    if (paused == m_Paused) return;
+    m_Paused = paused;
+    if (paused) m_Device->StopAll();
+    m_Device->SetPaused(paused);
 }
 
 void AudioSystem::SetMuted(bool muted) {

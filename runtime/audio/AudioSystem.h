@@ -23,17 +23,21 @@ public:
     // The audio of an engine, made on first use.
     static AudioSystem& Of(Engine& engine);
 
-    // Plays a clip now; nothing while muted.
+    // Plays a clip now; nothing while muted or in the background.
     void Play(const AudioClip& clip);
     // Muting silences what is playing at once; unmuting lets the next clips through.
     void SetMuted(bool muted);
     bool IsMuted() const { return m_Muted; }
+    // In the background the device stops and what was playing is dropped, not resumed later.
+    void ApplicationPause(bool paused) override;
+    bool IsPaused() const { return m_Paused; }
     // The output device.
     IAudioDevice& Device() { return *m_Device; }
 
 private:
     std::unique_ptr<IAudioDevice> m_Device;
     bool m_Muted = false;
+    bool m_Paused = false;
 };
 
 }  // namespace runtime

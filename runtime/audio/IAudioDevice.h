@@ -12,6 +12,8 @@ public:
     virtual void Play(const AudioClip& clip) = 0;
     // Silences everything playing now.
     virtual void StopAll() = 0;
+    // Stops (true) or restarts (false) the output while the application is in the background.
+    virtual void SetPaused(bool paused) = 0;
     // Sample rate clips should be made at.
     virtual int SampleRate() const = 0;
 };

@@ -70,6 +70,8 @@ void SdlAudioDevice::StopAll() {
     SDL_UnlockAudioDevice(m_Device);
 }
 
+void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(m_Device, paused ? 1 : 0); }
+
 void SdlAudioDevice::Callback(void* user, uint8_t* stream, int length) {
     static_cast<SdlAudioDevice*>(user)->Mix(reinterpret_cast<float*>(stream),
                                             length / static_cast<int>(sizeof(float)));

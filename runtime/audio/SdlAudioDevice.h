@@ -18,6 +18,7 @@ public:
 
     void Play(const AudioClip& clip) override;
     void StopAll() override;
+    void SetPaused(bool paused) override;
     int SampleRate() const override { return m_SampleRate; }
 
 private:

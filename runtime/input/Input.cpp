@@ -1,6 +1,11 @@
 #include "runtime/input/Input.h"
 
+#include <SDL_keycode.h>
+
 namespace runtime {
+
+static_assert(Input::kKeyEscape == SDLK_ESCAPE && Input::kKeyBack == SDLK_AC_BACK, "the SDL key codes");
+
 
 namespace {
 struct InputState {

@@ -9,6 +9,10 @@ namespace runtime {
 // Positions are screen pixels with the origin at the top left.
 class Input {
 public:
+    // Key codes of the keys the game itself handles (SDL's values).
+    static constexpr int kKeyEscape = 27;
+    static constexpr int kKeyBack = 0x4000010E;  // Android's back key (SDLK_AC_BACK)
+
     // True in the frame the primary pointer went down.
     static bool GetMouseButtonDown(int button);
     // True while the primary pointer is held.

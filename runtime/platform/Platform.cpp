@@ -18,6 +18,8 @@ std::shared_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The game is laid out for portrait phones.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Android's back key reaches the game as a key (SDLK_AC_BACK) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
@@ -80,6 +82,23 @@ void Platform::SetPaused(bool paused) {
     Application::NotifyPause(paused);
 }
 
+void Platform::ApplicationPause(bool paused) {
+    m_Paused = paused;
+    // The time spent in the background is not a frame.
+    if (!paused) m_LastCounter = SDL_GetPerformanceCounter();
+}
+
+void Platform::ApplySleepTimeout() {
+    int timeout = Application::SleepTimeout();
+    if (timeout == m_AppliedSleepTimeout) return;
+    m_AppliedSleepTimeout = timeout;
+    // SDL keeps the screen on or leaves it to the system; a timeout of N seconds is the system's.
+    if (timeout == Application::kNeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 void Platform::PollEvents() {
     auto* window = static_cast<SDL_Window*>(m_Window);
     int ww = 1, wh = 1;
@@ -88,12 +107,23 @@ void Platform::PollEvents() {
     auto toPixels = [&](int x, int y) {
         return glm::vec2(float(x) * Screen::Width() / float(ww), float(y) * Screen::Height() / float(wh));
     };
+    ApplySleepTimeout();
+    // In the background the loop waits for the next event instead of spinning (Android blocks in
+    // SDL's own event pump until the activity resumes).
+    if (m_Paused) SDL_WaitEventTimeout(nullptr, 50);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: Application::Quit(); break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+            // Android sends the minimise, then both of these, and waits until the second was read
+            // before it stops the app: the pause is over (saves on disk) by the time it returns.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+            case SDL_APP_TERMINATING:
+                Application::FlushSaves();
+                Application::Quit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);

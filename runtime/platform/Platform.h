@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     int Order() const override { return -1000; }
     void PollEvents() override;
     void EndFrame() override;
+    void ApplicationPause(bool paused) override;
 
     // Keeps a copy of every presented frame so that the last one can be saved.
     void SetCaptureFrames(bool capture) { m_Capture = capture; }
@@ -49,6 +51,7 @@ private:
     Platform() = default;
     void UpdateScreenSize();
     void SetPaused(bool paused);
+    void ApplySleepTimeout();
 
     void* m_Window = nullptr;
     void* m_Context = nullptr;
@@ -59,6 +62,7 @@ private:
     int m_PixelsHeight = 0;
     int64_t m_TouchFinger = -1;
     bool m_Paused = false;
+    int m_AppliedSleepTimeout = std::numeric_limits<int>::min();
     uint64_t m_LastCounter = 0;
     uint64_t m_FirstPresent = 0;
     uint64_t m_LastPresent = 0;

@@ -110,9 +110,8 @@ void HookPause() {
     State& state = TheState();
     if (state.pauseHook) return;
     state.pauseHook = true;
-    Application::SubscribePause([](bool paused) {
-        if (paused) SaveFiles::WritePending();
-    });
+    // Runs at the pause, after its handlers, when Android ends the app and when an engine ends.
+    Application::AddSaveFlush([] { SaveFiles::WritePending(); });
 }
 
 // The file's values (empty when there is no usable version); throws SaveError when a version

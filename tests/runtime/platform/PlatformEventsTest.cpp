@@ -120,6 +120,81 @@ TEST_F(PlatformEvents, BackgroundPausesOnceAndQuitEndsTheRun) {
     EXPECT_TRUE(Application::QuitRequested());
 }
 
+// What pauses and what resumes, from the running state: Android's sequences, the desktop's
+// minimise, and what must not pause (focus moving to another window, a half-finished resume).
+TEST_F(PlatformEvents, PauseFollowsBackgroundEvents) {
+    auto app = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::vector<bool> calls;
+    };
+    const Case cases[] = {
+        {"android background",
+         {window(SDL_WINDOWEVENT_MINIMIZED), app(SDL_APP_WILLENTERBACKGROUND),
+          app(SDL_APP_DIDENTERBACKGROUND)},
+         {true}},
+        {"android round trip",
+         {window(SDL_WINDOWEVENT_MINIMIZED), app(SDL_APP_WILLENTERBACKGROUND),
+          app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_WILLENTERFOREGROUND), app(SDL_APP_DIDENTERFOREGROUND),
+          window(SDL_WINDOWEVENT_RESTORED)},
+         {true, false}},
+        {"resume not finished", {app(SDL_APP_DIDENTERBACKGROUND), app(SDL_APP_WILLENTERFOREGROUND)}, {true}},
+        {"desktop minimise and restore",
+         {window(SDL_WINDOWEVENT_MINIMIZED), window(SDL_WINDOWEVENT_RESTORED)},
+         {true, false}},
+        {"focus lost", {window(SDL_WINDOWEVENT_FOCUS_LOST)}, {}},
+        {"restored while running", {window(SDL_WINDOWEVENT_RESTORED)}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> calls;
+        int token = Application::SubscribePause([&](bool paused) { calls.push_back(paused); });
+        for (SDL_Event e : c.events) Push(e);
+        platform->PollEvents();
+        EXPECT_EQ(calls, c.calls) << c.name;
+        EXPECT_EQ(Application::IsPaused(), !c.calls.empty() && c.calls.back()) << c.name;
+        Application::UnsubscribePause(token);
+        if (Application::IsPaused()) {
+            Push(app(SDL_APP_DIDENTERFOREGROUND));
+            platform->PollEvents();
+        }
+    }
+}
+
+TEST_F(PlatformEvents, TerminatingFlushesSavesAndQuits) {
+    int flushes = 0;
+    int token = Application::AddSaveFlush([&] { ++flushes; });
+    SDL_Event e{};
+    e.type = SDL_APP_TERMINATING;
+    Push(e);
+    platform->PollEvents();
+    Application::RemoveSaveFlush(token);
+    EXPECT_EQ(flushes, 1);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(PlatformEvents, SleepTimeoutKeepsTheScreenOn) {
+    Application::SetSleepTimeout(Application::kNeverSleep);
+    platform->PollEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Application::SetSleepTimeout(Application::kSystemSetting);
+    platform->PollEvents();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    Application::SetSleepTimeout(Application::kNeverSleep);
+    platform->PollEvents();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
 TEST(PlatformOptionsTest, WindowSizesAreCheckedAndHeadlessRefusesVideoOptions) {
     struct Case {
         const char* text;
