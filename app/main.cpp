@@ -25,6 +25,9 @@
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/PlatformOptions.h"
+#include "runtime/save/FolderFaults.h"
+#include "runtime/save/InstanceLock.h"
+#include "runtime/save/SaveFiles.h"
 #include "runtime/time/Random.h"
 
 namespace {
@@ -119,6 +122,16 @@ int main(int argc, char** argv) {
         std::string levelError;
         if (!TestLevelOption::Apply(options.level, levelError)) return Fail(levelError);
     }
+    // One instance per data folder: two would overwrite each other's progress.
+    runtime::InstanceLock instance(runtime::Application::PersistentDataPath());
+    if (instance.InUse()) return Fail(instance.Problem() + "; close it or pass another --data-dir");
+    runtime::FolderFaults::SetDataFolder(runtime::Application::PersistentDataPath());
+    // Nobody watches a headless run: every error or exception it logs fails it.
+    auto faults = std::make_shared<std::vector<std::string>>();
+    if (options.headless)
+        runtime::Log::Subscribe([faults](const std::string& text, const std::string&, runtime::LogKind kind) {
+            if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception) faults->push_back(text);
+        });
     apps::AppsIntegration::InstallStartupHook();
 
     runtime::EngineConfig config;
@@ -151,9 +164,18 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (script && script->Failed()) code = Fail(script->Error());
+    if (script && !script->Unreached().empty()) code = Fail("input script " + options.input + ": " + script->Unreached());
     if (!engine->Scenes().LastError().empty()) code = Fail(engine->Scenes().LastError());
     if (!runtime::Resources::LastRefusal().empty()) code = Fail(runtime::Resources::LastRefusal());
     if (!runtime::FinishPlatform(*engine, platform, platformError)) code = Fail(platformError);
     engine.reset();
+    if (!runtime::SaveFiles::WritePending()) {
+        std::string files;
+        for (const std::string& path : runtime::SaveFiles::PendingFiles()) files += (files.empty() ? "" : ", ") + path;
+        code = Fail("these saves could not be written and were kept in memory only: " + files);
+    }
+    if (!faults->empty() && code == 0)
+        code = Fail(std::to_string(faults->size()) + (faults->size() == 1 ? " error" : " errors") +
+                    " during the run; the first: " + faults->front());
     return code;
 }

@@ -9,6 +9,7 @@
 #include "runtime/app/Application.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/AtomicFile.h"
+#include "runtime/save/FolderFaults.h"
 #include "runtime/save/Storage.h"
 
 namespace apps::clients {
@@ -80,8 +81,6 @@ bool HasEventsTable(sqlite3* db, std::string& error) {
     return step == SQLITE_ROW;
 }
 
-int ErrorCode(sqlite3* db) { return db != nullptr ? sqlite3_extended_errcode(db) & 0xff : SQLITE_CANTOPEN; }
-
 // What SQLite itself reports as a damaged file; anything else (full, read-only, busy, cannot
 // open) passes and leaves the file alone.
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -115,7 +114,7 @@ bool SqliteEventQueue::TryOpen(int& code) {
     std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
     if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         m_Vfs.empty() ? nullptr : m_Vfs.c_str()) != SQLITE_OK) {
-        code = ErrorCode(m_Db);
+        code = Failure();
         Close();
         return false;
     }
@@ -124,14 +123,14 @@ bool SqliteEventQueue::TryOpen(int& code) {
     // call: a killed app keeps every committed call, a power cut may lose the last few, and the main
     // thread does not wait for the flash on every event.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
-        code = ErrorCode(m_Db);
+        code = Failure();
         Close();
         return false;
     }
     Statement total(m_Db, "SELECT COALESCE(SUM(bytes), 0), COUNT(*), COALESCE(MAX(id), 0) FROM events WHERE id > ?");
     if (total) sqlite3_bind_int64(total.get(), 1, m_Delivered);
     if (!total || sqlite3_step(total.get()) != SQLITE_ROW) {
-        code = ErrorCode(m_Db);
+        code = Failure();
         Close();
         return false;
     }
@@ -173,9 +172,19 @@ void SqliteEventQueue::Close() {
     m_Db = nullptr;
 }
 
+int SqliteEventQueue::Failure() {
+    m_SystemError = m_Db != nullptr ? sqlite3_system_errno(m_Db) : 0;
+    return m_Db != nullptr ? sqlite3_extended_errcode(m_Db) & 0xff : SQLITE_CANTOPEN;
+}
+
 void SqliteEventQueue::Report(const std::string& what, int code) {
     if (m_Reported) return;
     m_Reported = true;
+    // A folder that refuses every file is one line for all the stores and saves in it.
+    if (!IsDamage(code) && runtime::FolderFaults::FolderWide(m_SystemError)) {
+        runtime::FolderFaults::Report(std::filesystem::path(m_Path).parent_path().string(), m_SystemError);
+        return;
+    }
     runtime::Log::Error("analytics queue " + m_Path + " " + what + (IsDamage(code) ? "" : std::string(" (") + sqlite3_errstr(code) + ")") +
                         "; its calls are held in memory, within the queue's bounds, until it can be written");
 }
@@ -227,7 +236,7 @@ bool SqliteEventQueue::Store() {
             m_Reported = false;
             return true;
         }
-        int code = ErrorCode(m_Db);
+        int code = Failure();
         Exec("ROLLBACK");
         m_Bytes = bytes;
         m_Count = count;

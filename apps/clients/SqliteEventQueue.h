@@ -50,6 +50,8 @@ private:
     bool Store();
     bool SetAside(int code);
     void Close();
+    // SQLite's primary result code of the last failure; keeps the system's reason beside it.
+    int Failure();
     void Report(const std::string& what, int code);
     bool Exec(const char* sql);
     void Trim();
@@ -68,6 +70,7 @@ private:
     int64_t m_Delivered = 0;
     bool m_Reported = false;
     int m_FlushToken = 0;
+    int m_SystemError = 0;
 };
 
 }  // namespace apps::clients

@@ -3,7 +3,9 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "runtime/assets/JsonLimits.h"
 #include "runtime/assets/JsonReader.h"
+#include "runtime/assets/LoadError.h"
 #include "runtime/assets/JsonWriter.h"
 #include "runtime/log/Log.h"
 
@@ -23,6 +25,8 @@ std::string JsonConverter::ObjectToJson(runtime::Serializable& object) {
 
 bool JsonConverter::JsonToObject(runtime::Serializable& object, const std::string& contents) {
     try {
+        std::string limit = runtime::JsonLimits::Check(contents, "json");
+        if (!limit.empty()) throw runtime::LoadError(limit);
         nlohmann::json document = nlohmann::json::parse(contents);
         runtime::ReadSession session("json");
         runtime::JsonReader reader(document, session, runtime::LoadContext{"json", "", "", ""});

@@ -139,7 +139,12 @@ bool Store::RewardProduct(int idProduct) {
             if (!store.m_UnsavedSelection) return;
             int selection = *store.m_UnsavedSelection;
             store.m_UnsavedSelection.reset();
-            store.m_IdSelectedProduct->value(selection);
+            // Runs while another exception may be on its way out: nothing may escape.
+            try {
+                store.m_IdSelectedProduct->value(selection);
+            } catch (const std::exception& error) {
+                runtime::Log::Exception(std::string("The store's selection was not saved: ") + error.what());
+            }
         }
     } flush{*this};
     Deselect(false);

@@ -95,7 +95,11 @@ void Player::OnTriggerEnter(runtime::Collider& other) {
 void Player::VisitFields(runtime::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Visit("_path", _path);
+    // The rules the level checker keeps, enforced when a level file is read: a level that cannot
+    // be run is refused naming its field, not started and left stuck.
+    if (v.IsReading() && _path.empty()) v.Refuse("_path", "the runner needs at least one way-point");
     v.Visit("_speed", _speed);
+    if (v.IsReading() && !(_speed > 0.f)) v.Refuse("_speed", "the runner's speed must be above 0");
     v.Visit("_animator", _animator);
     v.Visit("_rigidbodyes", _rigidbodyes);
 }

@@ -11,6 +11,7 @@
 #include "game/level/LevelsSettings.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/log/Log.h"
+#include "runtime/save/SaveBatch.h"
 
 namespace Main::Level {
 
@@ -51,6 +52,8 @@ void LevelsData::LevelCompleted() {
     auto group = Engine::DI::DIContainer::AsSingle<ILevelsGroup>();
     if (!group) throw Engine::Exceptions::NullReferenceException();
     int total = group->totalLevels();
+    // The next level and the player's level change together: one write, whole or not at all.
+    runtime::SaveBatch together;
     int id = m_IdLevel->value();
     if (m_RandomLevels->value() == 1) {
         m_IdLevel->value(GetRandomLevelID(id, total));

@@ -14,6 +14,9 @@ std::shared_ptr<runtime::Template> LevelsGroup::GetLevelTemplate(int idLevel) co
     return _levels[static_cast<size_t>(idLevel)];
 }
 
-void LevelsGroup::VisitFields(runtime::FieldVisitor& v) { v.Visit("_levels", _levels); }
+void LevelsGroup::VisitFields(runtime::FieldVisitor& v) {
+    v.Visit("_levels", _levels);
+    if (v.IsReading() && _levels.empty()) v.Refuse("_levels", "a level group needs at least one level");
+}
 
 }  // namespace Main::Level

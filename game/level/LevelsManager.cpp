@@ -1,19 +1,46 @@
 #include "game/level/LevelsManager.h"
 
+#include <map>
+
 #include "engine/di/DIContainer.h"
 #include "engine/exceptions/ArgumentNullException.h"
 #include "engine/exceptions/NullReferenceException.h"
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/EndPoint.h"
+#include "game/gameplay/RopeObstacle.h"
 #include "game/level/ILevelsData.h"
 #include "game/level/ILevelsGroup.h"
 #include "game/level/Level.h"
 #include "game/level/LevelInfoSO.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FieldVisitor.h"
+#include "runtime/assets/LoadError.h"
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
 #include "runtime/log/Log.h"
 
 namespace Main::Level {
+
+namespace {
+
+// What the player taps is found by name (scripted input, the tutorial's hints): a second object
+// of one name would hide the first from them.
+void RefuseSharedTapNames(runtime::GameObject& level, const std::string& file) {
+    std::map<std::string, const runtime::GameObject*> names;
+    auto check = [&](const auto& components, const char* type) {
+        for (auto* component : components) {
+            const runtime::GameObject& object = component->GetGameObject();
+            const std::string& name = object.GetName();
+            if (!names.emplace(name, &object).second && names[name] != &object)
+                runtime::LoadContext{file, name, type, "name"}.Fail("another object the player taps has this name");
+        }
+    };
+    check(level.GetComponentsInChildren<RopeObstacle>(true), "RopeObstacle");
+    check(level.GetComponentsInChildren<ControllBox>(true), "ControllBox");
+    check(level.GetComponentsInChildren<EndPoint>(true), "EndPoint");
+}
+
+}  // namespace
 
 void LevelsManager::Inject() { Engine::DI::DIContainer::RegisterAsSingle<ILevelsManager>(SharedAs<LevelsManager>()); }
 
@@ -45,6 +72,12 @@ void LevelsManager::CreateLevel() {
         if (copy) runtime::Object::Destroy(copy.get());
         throw Engine::Exceptions::NullReferenceException("The level template '" + source->GetPath() +
                                                          "' has no Level component at its root");
+    }
+    try {
+        RefuseSharedTapNames(*copy, source->GetPath());
+    } catch (const runtime::LoadError&) {
+        runtime::Object::Destroy(copy.get());
+        throw;
     }
     DefineLevel(created);
 }

@@ -6,6 +6,7 @@
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
+#include "runtime/assets/JsonLimits.h"
 #include "runtime/assets/JsonReader.h"
 #include "runtime/assets/JsonWriter.h"
 #include "runtime/assets/Template.h"
@@ -192,7 +193,21 @@ private:
 
 namespace {
 
+// The parser's message without the text it read last: that text may be a secret (an API key in
+// the settings), and messages go to the log.
+std::string WithoutLastRead(std::string message) {
+    size_t start = message.find("; last read: '");
+    if (start == std::string::npos) return message;
+    size_t end = message.find("'; expected", start + 14);
+    message.erase(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    return message;
+}
+
 json ParseText(const std::string& text, const std::string& label) {
+    // The parser, the readers and the copies walk nested values recursively: outside input must
+    // not choose how deep.
+    std::string limit = JsonLimits::Check(text, label);
+    if (!limit.empty()) throw LoadError(limit);
     try {
         return json::parse(text);
     } catch (const json::parse_error& error) {
@@ -209,7 +224,7 @@ json ParseText(const std::string& text, const std::string& label) {
             }
         }
         throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
-                        error.what());
+                        WithoutLastRead(error.what()));
     } catch (const json::out_of_range& error) {
         // A number too large for a double is refused by the parser this way, without a position.
         throw LoadError(label + ": malformed JSON: " + error.what());

@@ -25,7 +25,32 @@ ScriptedInput::Resolver& UiResolver() {
 void ScriptedInput::SetObjectResolver(Resolver resolver) { ObjectResolver() = std::move(resolver); }
 void ScriptedInput::SetUiResolver(Resolver resolver) { UiResolver() = std::move(resolver); }
 
+namespace {
+
+// Scripts are a few dozen lines; anything far larger is not one.
+constexpr size_t kMaxScriptBytes = 1024 * 1024;
+
+// Digits with an optional fraction: the times people write. strtod alone would also take
+// "1e300", "0x10", "inf" and "nan".
+bool PlainDecimal(const std::string& text) {
+    size_t digits = 0;
+    size_t points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++points;
+        else
+            return false;
+    }
+    return digits > 0 && points <= 1;
+}
+
+}  // namespace
+
 std::vector<ScriptAction> ScriptedInput::Parse(const std::string& text, const std::string& label) {
+    if (text.size() > kMaxScriptBytes)
+        throw ScriptError(label + ": larger than " + std::to_string(kMaxScriptBytes) + " bytes; not an input script");
     std::vector<ScriptAction> actions;
     std::istringstream lines(text);
     std::string line;
@@ -42,16 +67,11 @@ std::vector<ScriptAction> ScriptedInput::Parse(const std::string& text, const st
         };
         ScriptAction action;
         action.line = number;
-        try {
-            size_t used = 0;
-            action.time = std::stod(timeText, &used);
-            if (used != timeText.size()) fail("expected a time in seconds, got '" + timeText + "'");
-        } catch (const std::logic_error&) {
-            fail("expected a time in seconds, got '" + timeText + "'");
-        }
-        // "nan" and "inf" read as numbers, but no frame ever comes at such a time.
-        if (!std::isfinite(action.time)) fail("expected a time in seconds, got '" + timeText + "'");
-        if (action.time < 0.0) fail("times cannot be negative");
+        if (timeText.size() > 1 && timeText[0] == '-' && PlainDecimal(timeText.substr(1)))
+            fail("times cannot be negative");
+        if (!PlainDecimal(timeText)) fail("expected a time in seconds such as 2 or 0.5, got '" + timeText + "'");
+        action.time = std::strtod(timeText.c_str(), nullptr);
+        if (!std::isfinite(action.time)) fail("expected a time in seconds such as 2 or 0.5, got '" + timeText + "'");
         if (action.time < last) fail("lines must be in time order");
         last = action.time;
         std::string verb;
@@ -76,6 +96,15 @@ std::vector<ScriptAction> ScriptedInput::Parse(const std::string& text, const st
         actions.push_back(std::move(action));
     }
     return actions;
+}
+
+std::string ScriptedInput::Unreached() const {
+    if (Failed() || m_Next >= m_Actions.size()) return "";
+    const ScriptAction& next = m_Actions[m_Next];
+    std::ostringstream text;
+    text << "line " << next.line << " at " << next.time << " s was never reached: the run ended at "
+         << Time::UnscaledTimeAsDouble() << " s";
+    return text.str();
 }
 
 void ScriptedInput::Attach(Engine& engine) {

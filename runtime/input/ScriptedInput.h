@@ -29,7 +29,8 @@ struct ScriptAction {
 
 // Plays a pointer script: one action a line ("0.5 tap-ui StartButton", "2.0 tap RopeA",
 // "3.1 tap-at 540 1200", "down/move/up X Y"), '#' comments, times in seconds since the start in
-// non-decreasing order. Taps press in one frame and release in the next.
+// non-decreasing order, written as plain decimals ("12", "0.25"). Taps press in one frame and
+// release in the next.
 class ScriptedInput {
 public:
     // Finds the screen point of a named scene object's collider, or nothing.
@@ -49,6 +50,9 @@ public:
     bool Failed() const { return !m_Error.empty(); }
     // The message of the failure.
     const std::string& Error() const { return m_Error; }
+    // Why the run ended before the script did ("line 7 at 12.5 s was never reached"); empty when
+    // every action was played or the script failed.
+    std::string Unreached() const;
 
     // Sets how "tap NAME" finds its point (the rendering layer's camera projection).
     static void SetObjectResolver(Resolver resolver);

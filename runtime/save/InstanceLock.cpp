@@ -22,6 +22,8 @@ InstanceLock::InstanceLock(const std::string& folder) {
     IStorage& storage = Storage::Current();
     std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "instance.lock";
     int fd = storage.Open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // On read-only storage an existing lock file still takes a lock.
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = storage.Open(path, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         m_Problem = "cannot open '" + path + "': " + std::strerror(errno);
         return;

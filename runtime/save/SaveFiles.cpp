@@ -1,7 +1,6 @@
 #include "runtime/save/SaveFiles.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -13,6 +12,7 @@
 #include "runtime/assets/JsonLimits.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/AtomicFile.h"
+#include "runtime/save/FolderFaults.h"
 #include "runtime/save/SaveError.h"
 
 namespace runtime {
@@ -64,9 +64,8 @@ struct State {
     // Files changed inside the open batch.
     std::set<std::string> batched;
     int batchDepth = 0;
-    // Files whose failure was logged (until they are written again), and folder-wide reasons.
+    // Files whose failure was logged, until they are written again.
     std::set<std::string> failing;
-    std::set<std::string> folderReasons;
     bool pauseHook = false;
 };
 
@@ -83,23 +82,14 @@ std::string FolderOf(const std::string& path) {
 // Reasons that hold for every file of the folder, logged once for all of them.
 bool IsFolderWide(const SaveError& error) {
     int code = error.Code();
-    if (code == EROFS || code == ENOSPC || code == EDQUOT || code == ENOTDIR) return true;
-    return (code == EACCES || code == EPERM) && !error.Reading();
-}
-
-// Logs a folder that cannot be written once per reason; false when it was logged already.
-bool ReportFolder(std::string folder, int code) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (!TheState().folderReasons.insert(folder + '\n' + std::to_string(code)).second) return false;
-    Log::Error("The save folder '" + folder + "' cannot be written (" + std::strerror(code) +
-               "): the game goes on with its values in memory and writes them at the next change, pause or exit.");
-    return true;
+    if (code == EACCES || code == EPERM) return !error.Reading();
+    return FolderFaults::FolderWide(code);
 }
 
 void ReportWrite(const std::string& path, const SaveError& error) {
     if (!TheState().failing.insert(path).second) return;
     if (IsFolderWide(error)) {
-        ReportFolder(FolderOf(path), error.Code());
+        FolderFaults::Report(FolderOf(path), error.Code());
         return;
     }
     Log::Error(std::string(error.what()) +
@@ -285,7 +275,7 @@ bool SaveFiles::PrepareFolder(const std::string& folder) {
         AtomicFile::MakeFolders(folder);
         return true;
     } catch (const SaveError& error) {
-        ReportFolder(folder, error.Code());
+        FolderFaults::Report(folder, error.Code());
         return false;
     }
 }
@@ -296,7 +286,7 @@ void SaveFiles::Reset() {
     state.batched.clear();
     state.batchDepth = 0;
     state.failing.clear();
-    state.folderReasons.clear();
+    FolderFaults::Reset();
 }
 
 void SaveFiles::BeginBatch() { ++TheState().batchDepth; }
@@ -312,6 +302,8 @@ void SaveFiles::EndBatch() {
             Flush(path);
         } catch (const std::exception& error) {
             Log::Exception(std::string("Save file '") + path + "' was not written: " + error.what());
+        } catch (...) {
+            Log::Exception("Save file '" + path + "' was not written.");
         }
     }
 }

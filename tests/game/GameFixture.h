@@ -22,7 +22,8 @@ namespace game_test {
 inline std::shared_ptr<runtime::Template> LevelTemplate(const std::string& name) {
     auto source = std::make_shared<runtime::Template>();
     source->SetPath("templates/" + name + ".json");
-    source->SetDescription(nlohmann::json{{"name", name}, {"components", {{{"type", "Level"}}}}});
+    source->SetDescription(
+        nlohmann::json{{"name", name}, {"components", {{{"type", "Level"}, {"_levelInfo", "data/levels/LevelInfo0.json"}}}}});
     return source;
 }
 

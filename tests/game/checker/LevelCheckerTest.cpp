@@ -99,7 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"Sound", Sound(), ""},
         Fixture{"NoRunner", Without(Sound(), "runner"), "no runner"},
         Fixture{"OneWayPoint", Replace(Sound(), 1, Runner(2.5f, {"[0, 0, -4]"})), "no path"},
-        Fixture{"ZeroSpeed", Replace(Sound(), 1, Runner(0.f)), "speed is not positive"},
         Fixture{"NoFinishLine", Without(Sound(), "Finish"), "no finish line"},
         Fixture{"FinishBesideThePath", Replace(Sound(), 2, Object("Finish", "FinishLine", "[12, 0, 10]")),
                 "the finish line is not on the path"},

@@ -4,6 +4,7 @@
 #include "game/gameplay/GlidePathService.h"
 #include "game/gameplay/Player.h"
 #include "runtime/anim/Animator.h"
+#include "runtime/assets/LoadError.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/scene/GameObject.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -53,15 +54,33 @@ TEST_F(PlayerTest, RunsAtConstantSpeedOverTheWayPointsCapturedAtCreation) {
     EXPECT_FALSE(RunnerAnimator()->GetBool("IsRunning"));
 }
 
-TEST_F(PlayerTest, ASpeedOfZeroOrBelowIsRefusedWhenTheLevelIsCreated) {
-    for (float speed : {0.f, -2.f}) {
-        errors.clear();
-        Load(RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 5]"}, speed));
-        ASSERT_EQ(errors.size(), 1u) << speed;
-        EXPECT_NE(errors[0].find("needs a speed above 0"), std::string::npos) << errors[0];
-        EXPECT_EQ(Runner()->pathService(), nullptr);
-        EXPECT_EQ(Manager()->OnStart.Count(), 0u);
-        EXPECT_NE(Engine::DI::DIContainer::AsSingle<Player>().get(), Runner());
+TEST_F(PlayerTest, FileWithoutARunnableRunnerIsRefusedNamingTheField) {
+    struct Case {
+        std::string text;
+        const char* field;
+    };
+    const std::string valid = RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 5]"}, 2.f);
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::vector<Case> cases{
+        {RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 5]"}, 0.f), "_speed"},
+        {RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 5]"}, -2.f), "_speed"},
+        {edit("\"_speed\": 2.000000,", ""), "_speed"},
+        {edit("\"_path\": [\"wp0\", \"wp1\"],", "\"_path\": [],"), "_path"},
+        {edit("\"_path\": [\"wp0\", \"wp1\"],", ""), "_path"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        try {
+            Load(c.text);
+        } catch (const runtime::LoadError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("scenes/GameplayTest.json"), std::string::npos) << c.text;
+        EXPECT_NE(message.find("component 'Player', field '" + std::string(c.field) + "'"), std::string::npos) << message;
     }
 }
 

@@ -22,7 +22,11 @@ TEST(ScriptedInputTest, ParsesEveryActionAndRefusesBadLines) {
     };
     const Case bad[] = {
         {"1 jump", "s:1: unknown action 'jump'"},
-        {"x tap A", "s:1: expected a time in seconds, got 'x'"},
+        {"x tap A", "s:1: expected a time in seconds such as 2 or 0.5, got 'x'"},
+        {"1e300 tap A", "s:1: expected a time in seconds such as 2 or 0.5, got '1e300'"},
+        {"0x10 tap A", "s:1: expected a time in seconds such as 2 or 0.5, got '0x10'"},
+        {"1.2.3 tap A", "s:1: expected a time in seconds such as 2 or 0.5, got '1.2.3'"},
+        {"-1 tap A", "s:1: times cannot be negative"},
         {"2 tap A\n1 tap B", "s:2: lines must be in time order"},
         {"1 tap-at 5", "s:1: 'tap-at' needs two pixel coordinates"},
         {"1 tap", "s:1: 'tap' needs an object name"},
