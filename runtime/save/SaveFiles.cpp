@@ -93,7 +93,7 @@ void ReportWrite(const std::string& path, const SaveError& error) {
         return;
     }
     Log::Error(std::string(error.what()) +
-               ". The game goes on with its values in memory and writes them at the next change, pause or exit.");
+               ": the game goes on with its values in memory and writes them at the next change, pause or exit.");
 }
 
 void HookPause() {

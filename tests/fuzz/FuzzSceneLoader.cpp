@@ -5,6 +5,7 @@
 // templates/Fuzz.json, then data/Fuzz.json (a missing part means the file does not exist).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -156,6 +157,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registry.Register<Circle>("Circle");
     registry.Register<Polygon>("Polygon");
     runtime::FileSystem::SetAssetsRoot(fuzz_support::ScratchDir().string());
+    // A merge run ends with a leak check after the statics are gone: the last input's rings of
+    // assets would then count as leaked, and an empty input as the crash. The rings are broken
+    // first; both statics exist before the hook, so they outlive it.
+    FuzzData::Live();
+    runtime::Assets::Clear();
+    std::atexit([] {
+        FuzzData::BreakRings();
+        runtime::Assets::Clear();
+    });
     return 0;
 }
 
