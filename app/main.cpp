@@ -42,7 +42,7 @@ struct Options {
     std::string input;
     std::string log;
     std::string screenshot;
-    std::string window = "540x960";
+    std::string window;
     uint64_t seed = 0;
     bool seedSet = false;
     int level = -1;
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.input, "Scripted pointer input file")->check(CLI::ExistingFile);
     cli.add_option("--log", options.log, "Copy the engine log to a file");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
-    cli.add_option("--window", options.window, "Window size WxH");
+    cli.add_option("--window", options.window, "Window size WxH (default 540x960; headless 1080x1920)");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");

@@ -59,6 +59,14 @@ void ADSSimulator::ResetScaling() {
     SharedScaling().reset();
 }
 
+runtime::ScreenRect ADSSimulator::BannerRect(float width, float height, float heightScale) {
+    return runtime::ScreenRect{0.f, height - 80.f * heightScale, width, 80.f * heightScale};
+}
+
+runtime::ScreenRect ADSSimulator::BannerRect(int width, int height) {
+    return BannerRect(static_cast<float>(width), static_cast<float>(height), static_cast<float>(height) / 1920.f);
+}
+
 ADSSimulator::ADSSimulator(const Text& key, bool useBanner, bool useInterstitial, bool useRewardsVideo) {
     if (!key || key->empty()) throw ArgumentEmptryOrNullException("The argument is Emptry Or Null.");
     _useBanner = useBanner;
@@ -82,9 +90,7 @@ ADSSimulator::~ADSSimulator() {
 void ADSSimulator::CreateBanner() {
     if (_bannerWindow) return;
     _bannerWindow = MakeWindow("Banner");
-    const float hs = heightScaling();
-    AddView<GUIBox>(*_bannerWindow)
-        .Initialize(runtime::GUIContent{"Banner"}, runtime::ScreenRect{0.f, H() - 80.f * hs, W(), 80.f * hs});
+    AddView<GUIBox>(*_bannerWindow).Initialize(runtime::GUIContent{"Banner"}, BannerRect(W(), H(), heightScaling()));
 }
 
 void ADSSimulator::CreateInterstitial() {

@@ -4,6 +4,7 @@
 
 #include "apps/ads/IADS.h"
 #include "apps/simulator/Window.h"
+#include "runtime/imgui/ScreenRect.h"
 
 namespace apps {
 
@@ -23,6 +24,11 @@ public:
     static float heightScaling();
     // Computes both again from the current screen (tests that change the screen size).
     static void ResetScaling();
+    // The banner strip along the bottom of a screen of that size: 80 reference pixels high,
+    // scaled by heightScale, over the full width.
+    static runtime::ScreenRect BannerRect(float width, float height, float heightScale);
+    // The banner strip of a screen of that size, scaled by its own height.
+    static runtime::ScreenRect BannerRect(int width, int height);
 
     bool useBanner() const override { return _useBanner; }
     void setUseBanner(bool value) override;

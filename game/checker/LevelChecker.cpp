@@ -5,6 +5,10 @@
 #include <memory>
 
 #include "game/checker/FieldReader.h"
+#include "game/gameplay/Playfield.h"
+#include "game/ui/ScreenBar.h"
+#include "runtime/app/Application.h"
+#include "runtime/render/Camera.h"
 #include "game/gameplay/ControllBox.h"
 #include "game/gameplay/EndPoint.h"
 #include "game/gameplay/FInishLine.h"
@@ -165,7 +169,62 @@ void CheckStart(const PathLine& path, std::vector<std::string>& problems) {
     for (const std::string& name : names) problems.push_back(name + " overlaps the path at the runner's start");
 }
 
+// Where a world point shows on the current screen: "" when it is clear, else what hides it.
+std::string Hidden(const runtime::Camera& camera, const std::vector<Main::UI::CoveredStrip>& strips, const glm::vec3& world) {
+    glm::vec3 screen = camera.WorldToScreenPoint(world);
+    if (screen.z <= 0.f || screen.x < 0.f || screen.y < 0.f || screen.x >= float(runtime::Screen::Width()) ||
+        screen.y >= float(runtime::Screen::Height()))
+        return "off screen";
+    for (const Main::UI::CoveredStrip& strip : strips)
+        if (screen.x >= strip.rect.x && screen.y >= strip.rect.y && screen.x < strip.rect.x + strip.rect.width &&
+            screen.y < strip.rect.y + strip.rect.height)
+            return "under the " + (strip.name == "TopBar" ? std::string("top bar") : strip.name);
+    return "";
+}
+
 }  // namespace
+
+const std::vector<LevelChecker::Screen>& LevelChecker::Screens() {
+    static const std::vector<Screen> s_Screens{{1080, 1920}, {1080, 2400}, {1080, 2520}, {1536, 2048}};
+    return s_Screens;
+}
+
+void LevelChecker::CheckVisibility(std::vector<std::pair<std::string, std::string>>& findings) {
+    runtime::Camera* camera = runtime::Camera::Main();
+    const std::string screen = std::to_string(runtime::Screen::Width()) + "x" + std::to_string(runtime::Screen::Height());
+    if (camera == nullptr) {
+        findings.push_back({"no camera shows the level", screen});
+        return;
+    }
+    std::vector<Main::UI::CoveredStrip> strips = Main::UI::CoveredStrips();
+    auto check = [&](const std::string& subject, const std::vector<glm::vec3>& points) {
+        std::vector<std::string> kinds;
+        for (const glm::vec3& point : points)
+            if (std::string kind = Hidden(*camera, strips, point);
+                !kind.empty() && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+                kinds.push_back(kind);
+        for (const std::string& kind : kinds) findings.push_back({subject + " " + kind, screen});
+    };
+    for (const PlayfieldItem& target : Playfield::TapTargets()) check(target.name + " is", target.points);
+    for (const PlayfieldItem& enemy : Playfield::EnemyPlaces()) check("enemy " + enemy.name + " starts", enemy.points);
+}
+
+std::vector<std::string> LevelChecker::JoinByScreen(const std::vector<std::pair<std::string, std::string>>& findings) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> joined;
+    for (const auto& [problem, screen] : findings) {
+        auto it = std::find_if(joined.begin(), joined.end(), [&](const auto& entry) { return entry.first == problem; });
+        if (it == joined.end()) it = joined.insert(joined.end(), {problem, {}});
+        if (std::find(it->second.begin(), it->second.end(), screen) == it->second.end()) it->second.push_back(screen);
+    }
+    std::vector<std::string> problems;
+    for (const auto& [problem, screens] : joined) {
+        std::string text = problem + " at ";
+        for (size_t i = 0; i < screens.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == screens.size() ? " and " : ", ") + screens[i];
+        problems.push_back(text);
+    }
+    return problems;
+}
 
 std::vector<std::string> LevelChecker::Check() {
     std::vector<std::string> problems;

@@ -16,6 +16,22 @@ public:
 
     // The problems found, in a stable order; empty when the level is sound.
     static std::vector<std::string> Check();
+
+    // One screen size the level is looked at on.
+    struct Screen {
+        int width;
+        int height;
+    };
+    // Phone shapes from 9:16 to 21:9 and a 4:3 tablet.
+    static const std::vector<Screen>& Screens();
+    // What the player could not reach on the current screen, as the main camera shows the level
+    // before it starts: a tap target (by its collider's centre) or an enemy's start place (its
+    // body's centre) off screen or under the top bar or the banner. Appended to findings, one entry
+    // per object and problem, each naming the screen.
+    static void CheckVisibility(std::vector<std::pair<std::string, std::string>>& findings);
+    // Joins visibility findings gathered over several screens into one problem per object and kind
+    // ("BoxB is off screen at 1080x2400 and 1080x2520"), in the order first found.
+    static std::vector<std::string> JoinByScreen(const std::vector<std::pair<std::string, std::string>>& findings);
 };
 
 }  // namespace Main::Checker

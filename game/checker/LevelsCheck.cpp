@@ -7,9 +7,11 @@
 #include "game/gameplay/TestLevelOption.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsContainer.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/LoadError.h"
+#include "runtime/camera/CameraBrain.h"
 #include "runtime/input/Input.h"
 #include "runtime/log/Log.h"
 #include "runtime/time/Random.h"
@@ -45,6 +47,8 @@ std::vector<std::string> LevelsCheck::CheckLevel(int index) {
     });
     {
         runtime::Engine engine(runtime::EngineConfig{});
+        // The level is looked at through the camera its views place.
+        runtime::CameraBrain::Install(engine);
         engine.Scenes().LoadScene("Loading");
         int frames = 0;
         while (frames < kLoadFrames && engine.FindObjectOfType<Main::Level::Level>() == nullptr) {
@@ -57,6 +61,17 @@ std::vector<std::string> LevelsCheck::CheckLevel(int index) {
         } else {
             for (int i = 0; i < kSettleFrames; ++i) engine.RunFrame();
             for (std::string& problem : LevelChecker::Check()) problems.push_back(std::move(problem));
+            // The level as each screen shows it once the frame has placed the camera for it.
+            const int width = runtime::Screen::Width();
+            const int height = runtime::Screen::Height();
+            std::vector<std::pair<std::string, std::string>> hidden;
+            for (const LevelChecker::Screen& screen : LevelChecker::Screens()) {
+                runtime::Screen::SetSize(screen.width, screen.height);
+                engine.RunFrame();
+                LevelChecker::CheckVisibility(hidden);
+            }
+            runtime::Screen::SetSize(width, height);
+            for (std::string& problem : LevelChecker::JoinByScreen(hidden)) problems.push_back(std::move(problem));
         }
     }
     runtime::Log::Unsubscribe(token);

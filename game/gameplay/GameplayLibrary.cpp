@@ -8,10 +8,12 @@
 #include "game/gameplay/NavMeshInitializator.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerMover.h"
+#include "game/gameplay/PlayfieldFraming.h"
 #include "game/gameplay/RopeCollisionDetection.h"
 #include "game/gameplay/RopeObstacle.h"
 #include "game/gameplay/ScaleController.h"
 #include "game/gameplay/SolverProvider.h"
+#include "game/gameplay/TapLayers.h"
 #include "game/gameplay/main/Enemy.h"
 #include "game/gameplay/main/Player.h"
 #include "runtime/assets/TypeRegistry.h"
@@ -32,4 +34,6 @@ void RegisterGameplayLibrary() {
     registry.Register<SolverProvider>("SolverProvider");
     registry.Register<RopeCollisionDetection>("RopeCollisionDetection");
     registry.Register<ScaleController>("ScaleController");
+    registry.Register<PlayfieldFraming>("PlayfieldFraming");
+    registry.Register<TapLayers>("TapLayers");
 }

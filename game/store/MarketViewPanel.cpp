@@ -18,6 +18,7 @@ void MarketViewPanel::Initialize() {
 }
 
 void MarketViewPanel::Show() {
+    UI::PanelTransition::Begin(_transitionSeconds);
     m_IsVisible = true;
     if (auto* panel = _myPanel.Get()) panel->SetActive(true);
     ShowStore(_indexDefaultPanel);
@@ -32,6 +33,7 @@ void MarketViewPanel::ShowStore(int idPanel) {
 }
 
 void MarketViewPanel::Hide() {
+    UI::PanelTransition::Begin(_transitionSeconds);
     m_IsVisible = false;
     if (auto* panel = _myPanel.Get()) panel->SetActive(false);
     if (auto* current = m_CurrentPanelView.Get()) current->Hide();
@@ -47,6 +49,7 @@ void MarketViewPanel::VisitFields(runtime::FieldVisitor& v) {
     v.Visit("_indexDefaultPanel", _indexDefaultPanel);
     v.Visit("_myPanel", _myPanel);
     v.Visit("_storesPanels", _storesPanels);
+    v.Visit("_transitionSeconds", _transitionSeconds);
 }
 
 }  // namespace Main::Store

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/IPanel.h"
+#include "game/ui/PanelTransition.h"
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
 
@@ -40,6 +41,8 @@ public:
     int _indexDefaultPanel = 0;
     runtime::Ref<runtime::GameObject> _myPanel;
     std::vector<runtime::Ref<StoreViewPanel>> _storesPanels;
+    // Seconds opening or closing holds taps on the interface off.
+    float _transitionSeconds = UI::PanelTransition::kDefaultSeconds;
 
 private:
     void Initialize();

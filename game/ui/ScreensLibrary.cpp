@@ -12,6 +12,7 @@
 #include "game/ui/PanelMenu.h"
 #include "game/ui/PanelPlay.h"
 #include "game/ui/PanelWin.h"
+#include "game/ui/ScreenBar.h"
 #include "game/ui/SettingsView.h"
 #include "game/ui/TotalCoinsCountText.h"
 #include "game/ui/TotalCoinsText.h"
@@ -37,6 +38,7 @@ void RegisterScreensLibrary() {
     registry.Register<MenuHint>("MenuHint");
     registry.Register<ClearOfLevel>("ClearOfLevel");
     registry.Register<BackKey>("BackKey");
+    registry.Register<ScreenBar>("ScreenBar");
 
     using runtime::UiMethods;
     UiMethods::Register<PanelMenu>("StartGame", &PanelMenu::StartGame);

@@ -27,6 +27,7 @@ void SettingsView::SwitchPanel() {
 }
 
 void SettingsView::Show() {
+    PanelTransition::Begin(_transitionSeconds);
     m_IsShowed = true;
     m_IsVisible = true;
     if (auto* head = _settingHead.Get()) head->SetActive(false);
@@ -36,6 +37,7 @@ void SettingsView::Show() {
 }
 
 void SettingsView::Hide() {
+    PanelTransition::Begin(_transitionSeconds);
     m_IsShowed = false;
     m_IsVisible = false;
     if (auto* panel = _settingPanel.Get()) panel->SetActive(false);
@@ -76,6 +78,7 @@ void SettingsView::VisitFields(runtime::FieldVisitor& v) {
     v.Visit("_audioOff", _audioOff);
     v.Visit("_vibrateOn", _vibrateOn);
     v.Visit("_vibrateOff", _vibrateOff);
+    v.Visit("_transitionSeconds", _transitionSeconds);
 }
 
 }  // namespace Main::UI

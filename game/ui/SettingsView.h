@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/ui/IPanel.h"
+#include "game/ui/PanelTransition.h"
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
 
@@ -17,6 +18,7 @@ class GameObject;
 namespace Main::UI {
 
 // The settings view: opens and closes itself, and its two button pairs switch sound and vibration.
+// Open, its panel and the dimmed screen around it take every tap.
 class SettingsView : public runtime::Component, public IPanel {
 public:
     // Finds the sound and vibration sensers and binds the four buttons.
@@ -50,6 +52,8 @@ public:
     runtime::Ref<runtime::Button> _vibrateOff;
     std::shared_ptr<Engine::Senser> _audioInfo;
     std::shared_ptr<Engine::Senser> _vibrationInfo;
+    // Seconds opening or closing holds taps on the interface off.
+    float _transitionSeconds = PanelTransition::kDefaultSeconds;
 
 private:
     static void Pair(const runtime::Ref<runtime::Button>& on, const runtime::Ref<runtime::Button>& off,

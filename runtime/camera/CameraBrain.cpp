@@ -21,6 +21,13 @@ CameraBrain& CameraBrain::Install(Engine& engine) {
     return *brain;
 }
 
+void CameraBrain::SceneUnloading(Scene&) {
+    m_Active.Reset();
+    m_HasLast = false;
+    m_BlendElapsed = 0.f;
+    m_BlendDuration = 0.f;
+}
+
 void CameraBrain::AfterLateUpdate(float deltaTime) {
     Camera* camera = Camera::Main();
     VirtualCamera* best = nullptr;

@@ -31,6 +31,9 @@ public:
     static CameraBrain& Install(Engine& engine);
 
     void AfterLateUpdate(float deltaTime) override;
+    // Forgets the shown camera and its state: a new scene starts on its own view, with no blend
+    // from where the old scene's camera was.
+    void SceneUnloading(Scene& scene) override;
 
     // The virtual camera shown, or null.
     VirtualCamera* ActiveCamera() const { return m_Active.Get(); }

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <deque>
 #include <vector>
 
 #include "runtime/app/Application.h"
@@ -17,15 +19,27 @@ namespace {
 ImGuiLayer* s_Current = nullptr;
 }
 
+// A screen area one component's elements covered in a pass.
+struct CoveredArea {
+    float x0, y0, x1, y1;
+    Ref<Component> owner;
+};
+
+// One button state shown to Dear ImGui.
+struct PointerSample {
+    ImVec2 position;
+    bool down = false;
+};
+
 struct ImGuiLayer::Impl {
     ImGuiContext* context = nullptr;
     ImDrawListSplitter splitter;
     ImDrawList* drawList = nullptr;
     ImDrawData* drawData = nullptr;
-    bool wantsPointer = false;
-    bool pointerCovered = false;
-    ImVec2 pointer;
-    bool releasePending = false;
+    Component* drawing = nullptr;
+    std::vector<CoveredArea> covering;
+    std::vector<CoveredArea> covered;
+    std::deque<PointerSample> pending;
 };
 
 ImGuiLayer::ImGuiLayer() : m_Impl(std::make_unique<Impl>()) {
@@ -64,13 +78,18 @@ ImDrawData* ImGuiLayer::DrawData() const {
     return m_Impl->drawData;
 }
 
-bool ImGuiLayer::WantsPointer() const {
-    return m_Impl->wantsPointer;
+bool ImGuiLayer::WantsPointerAt(glm::vec2 point) const {
+    for (const CoveredArea& area : m_Impl->covered) {
+        if (point.x < area.x0 || point.y < area.y0 || point.x >= area.x1 || point.y >= area.y1) continue;
+        // A window hidden since it was drawn (its close button was tapped) takes no more taps.
+        if (Component* owner = area.owner.Get(); owner && owner->IsActiveAndEnabled()) return true;
+    }
+    return false;
 }
 
 void ImGuiLayer::CoverArea(float x, float y, float width, float height) {
-    const ImVec2& p = m_Impl->pointer;
-    if (p.x >= x && p.y >= y && p.x < x + width && p.y < y + height) m_Impl->pointerCovered = true;
+    if (width <= 0.f || height <= 0.f) return;
+    m_Impl->covering.push_back({x, y, x + width, y + height, Ref<Component>::FromRaw(m_Impl->drawing)});
 }
 
 void ImGuiLayer::RenderGui() {
@@ -81,19 +100,32 @@ void ImGuiLayer::RenderGui() {
     io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::Width())),
                             static_cast<float>(std::max(1, Screen::Height())));
     io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
-    glm::vec2 pointer = Input::MousePosition();
-    io.MousePos = ImVec2(pointer.x, pointer.y);
-    m_Impl->pointer = io.MousePos;
-    m_Impl->pointerCovered = false;
-    // A press and release within one frame still needs one frame held for a button to see it.
-    bool down = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0);
-    if (m_Impl->releasePending) {
-        down = Input::GetMouseButton(0);
-        m_Impl->releasePending = false;
-    } else if (Input::GetMouseButtonDown(0) && !Input::GetMouseButton(0)) {
-        m_Impl->releasePending = true;
+    m_Impl->covering.clear();
+    // Dear ImGui reads one button state a frame; the changes of a frame (a press and release, a
+    // press ended without release and a new one) are shown to it one frame each, in order.
+    glm::vec2 at = Input::MousePosition();
+    ImVec2 pointer(at.x, at.y);
+    auto& pending = m_Impl->pending;
+    bool held = Input::GetMouseButton(0);
+    bool pressed = Input::GetMouseButtonDown(0);
+    bool released = Input::GetMouseButtonUp(0);
+    // A canceled press ends away from every element, so that it clicks nothing.
+    if (Input::PressCanceled()) pending.push_back({ImVec2(-FLT_MAX, -FLT_MAX), false});
+    if (pressed && released && held) {
+        pending.push_back({pointer, false});
+        pending.push_back({pointer, true});
+    } else {
+        if (pressed) pending.push_back({pointer, true});
+        if (released) pending.push_back({pointer, false});
     }
-    io.MouseDown[0] = down;
+    PointerSample sample{pointer, held};
+    if (!pending.empty()) {
+        sample = pending.front();
+        pending.pop_front();
+    }
+    while (pending.size() > 4) pending.pop_front();
+    io.MousePos = sample.position;
+    io.MouseDown[0] = sample.down;
 
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0.f, 0.f));
@@ -115,7 +147,9 @@ void ImGuiLayer::RenderGui() {
             if (!c->Implements(Component::kOnGUI) || !c->IsActiveAndEnabled()) continue;
             // Each component's elements get ids of their own, so equal buttons of two components differ.
             ImGui::PushID(static_cast<int>(c->GetInstanceId()));
+            m_Impl->drawing = c;
             Engine::Invoke(*c, "OnGUI", [c] { c->OnGUI(); });
+            m_Impl->drawing = nullptr;
             ImGui::PopID();
             // A callback that failed halfway may have left the background channel selected.
             m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, 1);
@@ -129,7 +163,7 @@ void ImGuiLayer::RenderGui() {
     ImGui::PopStyleVar(2);
     ImGui::Render();
     m_Impl->drawData = ImGui::GetDrawData();
-    m_Impl->wantsPointer = m_Impl->pointerCovered;
+    m_Impl->covered.swap(m_Impl->covering);
     if (previous != nullptr && previous != m_Impl->context) ImGui::SetCurrentContext(previous);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 
 #include "runtime/app/Subsystem.h"
@@ -24,13 +25,16 @@ public:
 
     // The draw lists of the last pass (null before the first).
     ImDrawData* DrawData() const;
-    // True when the pointer was over a box or button of the last pass (taps there are the GUI's).
-    bool WantsPointer() const;
+    // True when a box, button or window of the last pass lies under the screen point and the
+    // component that drew it is still active: a press there is the GUI's. Asked with the position
+    // of the press itself, so a pointer that jumps (a touch) is judged where it lands.
+    bool WantsPointerAt(glm::vec2 point) const;
     // The pass running now, or null.
     static ImGuiLayer* Current();
     // Sends following draw calls of this pass behind (0) or in front (1).
     void UseChannel(int channel);
-    // Marks a screen area of this pass as the GUI's for the pointer.
+    // Marks a screen area of this pass as the GUI's for the pointer, on behalf of the component
+    // being drawn.
     void CoverArea(float x, float y, float width, float height);
 
 private:

@@ -12,6 +12,7 @@ struct InputState {
     bool down = false;
     bool held = false;
     bool up = false;
+    bool canceled = false;
     glm::vec2 position{0.f, 0.f};
     std::unordered_set<int> keys;
     std::unordered_set<int> keysDown;
@@ -26,6 +27,7 @@ InputState& State() {
 bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
 bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
+bool Input::PressCanceled() { return State().canceled; }
 glm::vec2 Input::MousePosition() { return State().position; }
 bool Input::GetKey(int key) { return State().keys.count(key) > 0; }
 bool Input::GetKeyDown(int key) { return State().keysDown.count(key) > 0; }
@@ -47,6 +49,15 @@ void Input::PointerUp(glm::vec2 position) {
     state.position = position;
 }
 
+void Input::PointerCancel() {
+    InputState& state = State();
+    if (!state.held) return;
+    state.held = false;
+    // A press that began this frame is withdrawn before anyone acts on it.
+    state.down = false;
+    state.canceled = true;
+}
+
 void Input::Key(int key, bool down) {
     InputState& state = State();
     if (down) {
@@ -60,6 +71,7 @@ void Input::EndFrame() {
     InputState& state = State();
     state.down = false;
     state.up = false;
+    state.canceled = false;
     state.keysDown.clear();
 }
 

@@ -19,6 +19,9 @@ public:
     static bool GetMouseButton(int button);
     // True in the frame the primary pointer went up.
     static bool GetMouseButtonUp(int button);
+    // True in the frame the primary press ended without a release (a lost finger, the
+    // application left): readers drop the press and give it no click.
+    static bool PressCanceled();
     // The primary pointer's position in screen pixels.
     static glm::vec2 MousePosition();
     // True while a key (SDL key code) is held.
@@ -32,6 +35,8 @@ public:
     static void PointerMove(glm::vec2 position);
     // Releases the primary pointer at a position.
     static void PointerUp(glm::vec2 position);
+    // Ends the primary press without a release; nothing when no press is held.
+    static void PointerCancel();
     // Records a key press or release.
     static void Key(int key, bool down);
     // Clears the per-frame edges; called by the engine at the end of a frame.

@@ -76,9 +76,25 @@ void Platform::UpdateScreenSize() {
     if (w > 0 && h > 0) Screen::SetSize(w, h);
 }
 
+void Platform::CancelPress() {
+    m_TouchFinger = -1;
+    m_MouseHeld = false;
+    Input::PointerCancel();
+}
+
+bool Platform::SdlFingerHeld(int64_t device, int64_t finger) {
+    int count = SDL_GetNumTouchFingers(static_cast<SDL_TouchID>(device));
+    for (int i = 0; i < count; ++i)
+        if (SDL_Finger* each = SDL_GetTouchFinger(static_cast<SDL_TouchID>(device), i); each && each->id == finger)
+            return true;
+    return false;
+}
+
 void Platform::SetPaused(bool paused) {
     if (paused == m_Paused) return;
     m_Paused = paused;
+    // Going away or coming back, a press in progress is over.
+    CancelPress();
     Application::NotifyPause(paused);
 }
 
@@ -126,23 +142,37 @@ void Platform::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                // Lifts that happen while the window is away never reach it.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPress();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false);
                 break;
+            // The mouse drives the pointer unless a finger does; mouse events made from touches
+            // (by SDL or the system) would count every press twice.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && m_TouchFinger < 0) {
+                    m_MouseHeld = true;
                     Input::PointerDown(toPixels(e.button.x, e.button.y));
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && m_MouseHeld) {
+                    m_MouseHeld = false;
                     Input::PointerUp(toPixels(e.button.x, e.button.y));
+                }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::PointerMove(toPixels(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID && m_TouchFinger < 0)
+                    Input::PointerMove(toPixels(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
+                // One finger drives the pointer. A held one whose lift never came (the system took
+                // the touch away) no longer counts: its press ends unclicked and the new finger leads.
+                if (m_TouchFinger >= 0 && !m_FingerHeld(m_TouchDevice, m_TouchFinger)) CancelPress();
                 if (m_TouchFinger < 0) {
+                    if (m_MouseHeld) CancelPress();
                     m_TouchFinger = e.tfinger.fingerId;
+                    m_TouchDevice = e.tfinger.touchId;
                     Input::PointerDown({e.tfinger.x * Screen::Width(), e.tfinger.y * Screen::Height()});
                 }
                 break;

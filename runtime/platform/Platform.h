@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -46,12 +47,19 @@ public:
     long PresentedFrames() const { return m_Frames; }
     // Mean real seconds per frame since the first frame was presented.
     double MeanFrameSeconds() const;
+    // Tells whether a finger of a touch device is still down (SDL's touch state by default;
+    // events pushed by tests leave that state empty).
+    using FingerHeld = std::function<bool(int64_t device, int64_t finger)>;
+    void SetFingerHeld(FingerHeld query) { m_FingerHeld = std::move(query); }
 
 private:
     Platform() = default;
     void UpdateScreenSize();
     void SetPaused(bool paused);
     void ApplySleepTimeout();
+    // Ends the press of the finger or mouse button in progress, unclicked.
+    void CancelPress();
+    static bool SdlFingerHeld(int64_t device, int64_t finger);
 
     void* m_Window = nullptr;
     void* m_Context = nullptr;
@@ -61,6 +69,9 @@ private:
     int m_PixelsWidth = 0;
     int m_PixelsHeight = 0;
     int64_t m_TouchFinger = -1;
+    int64_t m_TouchDevice = 0;
+    bool m_MouseHeld = false;
+    FingerHeld m_FingerHeld = SdlFingerHeld;
     bool m_Paused = false;
     int m_AppliedSleepTimeout = std::numeric_limits<int>::min();
     uint64_t m_LastCounter = 0;

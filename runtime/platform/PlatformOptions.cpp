@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/camera/CameraLibrary.h"
@@ -59,7 +60,11 @@ bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std:
     RegisterPresentationLibraries();
     EventSystem::Install(engine);
     CameraBrain::Install(engine);
-    if (headless) return true;
+    if (headless) {
+        // Without video the screen is 1080 x 1920 unless a size is asked for.
+        if (!options.window.empty()) Screen::SetSize(options.width, options.height);
+        return true;
+    }
     if (!options.offscreen && !DisplayAvailable()) {
         // Without a display SDL would pick its offscreen driver by itself and run with nothing to see.
         if (!options.bounded) {

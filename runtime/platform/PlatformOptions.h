@@ -28,10 +28,10 @@ bool DisplayAvailable();
 // Registers every presentation type (render, interface, virtual cameras) with the type registry.
 void RegisterPresentationLibraries();
 // Sets the engine up for showing and touching the game: the event system and the camera brain in
-// every mode, and unless headless the window, the GL context and the renderer (headless runs keep
-// their screen size and ignore the window size). Without a display a bounded run renders
-// offscreen. False with a message when the options are wrong, no display exists for an unbounded
-// run, or no window or GL ES 3.0 context can be made.
+// every mode, and unless headless the window, the GL context and the renderer (headless runs take
+// the window size as their screen size when one is given, and keep theirs otherwise). Without a
+// display a bounded run renders offscreen. False with a message when the options are wrong, no
+// display exists for an unbounded run, or no window or GL ES 3.0 context can be made.
 bool StartPlatform(Engine& engine, PlatformOptions& options, bool headless, std::string& error);
 // Ends the run: writes the screenshot if one was asked for. False with a message on failure.
 bool FinishPlatform(Engine& engine, const PlatformOptions& options, std::string& error);

@@ -1,5 +1,6 @@
 #include "runtime/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/app/Application.h"
@@ -11,13 +12,21 @@ void Canvas::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
     v.Visit("referenceResolution", _referenceResolution);
     v.Visit("matchWidthOrHeight", _matchWidthOrHeight);
+    v.Visit("screenMatchMode", _screenMatchMode);
     v.Visit("sortingOrder", _sortingOrder);
 }
 
 float Canvas::ScaleFactor() const {
     if (_referenceResolution.x <= 0.f || _referenceResolution.y <= 0.f) return 1.f;
-    float w = std::log2(float(Screen::Width()) / _referenceResolution.x);
-    float h = std::log2(float(Screen::Height()) / _referenceResolution.y);
+    float x = float(Screen::Width()) / _referenceResolution.x;
+    float y = float(Screen::Height()) / _referenceResolution.y;
+    switch (static_cast<ScreenMatchMode>(_screenMatchMode)) {
+        case ScreenMatchMode::Expand: return std::min(x, y);
+        case ScreenMatchMode::Shrink: return std::max(x, y);
+        default: break;
+    }
+    float w = std::log2(x);
+    float h = std::log2(y);
     return std::exp2(w + (h - w) * _matchWidthOrHeight);
 }
 

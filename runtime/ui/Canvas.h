@@ -8,9 +8,21 @@
 namespace runtime {
 
 // The root of a user interface drawn over the scene. Its elements are laid out in reference units
-// (1080 x 1920 by default) and scaled to the screen, blending width and height matching.
+// (1080 x 1920 by default) and scaled to the screen, blending width and height matching, or
+// expanding so that the whole reference area always fits.
 class Canvas : public Component {
 public:
+    // How reference units follow the screen.
+    enum class ScreenMatchMode {
+        // Blends the width and height ratios by matchWidthOrHeight (on a log scale).
+        MatchWidthOrHeight = 0,
+        // The smaller ratio: the canvas is never narrower or shorter than the reference, so a
+        // layout made for it fits on every screen shape, with room to spare along one side.
+        Expand = 1,
+        // The larger ratio: the canvas never exceeds the reference on either side.
+        Shrink = 2,
+    };
+
     void VisitFields(FieldVisitor& v) override;
 
     // Screen pixels per canvas unit.
@@ -24,10 +36,12 @@ public:
     void SetReferenceResolution(glm::vec2 resolution) { _referenceResolution = resolution; }
     // 0 matches the width, 1 the height.
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { _screenMatchMode = static_cast<int>(mode); }
 
 private:
     glm::vec2 _referenceResolution{1080.f, 1920.f};
     float _matchWidthOrHeight = 0.5f;
+    int _screenMatchMode = 0;
     int _sortingOrder = 0;
 };
 

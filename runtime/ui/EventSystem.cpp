@@ -17,6 +17,7 @@
 #include "runtime/render/DrawList2D.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/time/Time.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
@@ -41,9 +42,9 @@ std::vector<Canvas*> RootCanvases() {
 }  // namespace
 
 EventSystem::EventSystem() {
-    m_WorldRaycast = [](const Ray& ray) -> GameObject* {
+    m_WorldRaycast = [this](const Ray& ray) -> GameObject* {
         RaycastHit hit;
-        if (!Physics::Raycast(ray, hit, Physics::Infinity, Physics::DefaultRaycastLayers)) return nullptr;
+        if (!Physics::Raycast(ray, hit, Physics::Infinity, m_TapLayers)) return nullptr;
         return hit.GetGameObject();
     };
 }
@@ -81,48 +82,75 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) {
 
 bool EventSystem::IsPointerOverUi(glm::vec2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
 
+void EventSystem::SceneLoaded(Scene&) { HoldOffUiPresses(kSceneLoadHoldOff); }
+
+void EventSystem::SceneUnloading(Scene&) { m_TapLayers = Physics::DefaultRaycastLayers; }
+
+void EventSystem::HoldOffUiPresses(float seconds) {
+    m_HoldOffUntil = std::max(m_HoldOffUntil, Time::UnscaledTimeAsDouble() + double(seconds));
+}
+
+bool EventSystem::UiPressesHeldOff() const { return Time::UnscaledTimeAsDouble() < m_HoldOffUntil - 1e-9; }
+
 void EventSystem::DispatchPointer() {
     glm::vec2 position = Input::MousePosition();
-    if (Input::GetMouseButtonDown(0)) {
-        std::vector<RaycastResult> hits = RaycastAll(position);
-        Engine* engine = Engine::Current();
-        ImGuiLayer* gui = engine ? engine->GetSubsystem<ImGuiLayer>() : nullptr;
-        // Immediate-mode windows (simulated ads, debug tools) lie over everything: a press on one
-        // reaches neither the interface below nor the scene.
-        bool onGui = gui && gui->WantsPointer();
-        m_PressOnUi = !hits.empty() || onGui;
+    if (Input::PressCanceled()) {
+        // The press ended without a release (a lost finger, the app left): no click.
         if (Button* old = m_Pressed.Get()) old->SetPressed(false);
         m_Pressed.Reset();
-        if (onGui) {
-            // Nothing below the window is touched.
-        } else if (!hits.empty()) {
-            // The top-most element takes the press; it goes to its nearest button.
-            if (Button* button = hits.front().gameObject->GetComponentInParent<Button>();
-                button && button->Interactable() && button->IsActiveAndEnabled()) {
-                button->SetPressed(true);
-                m_Pressed = Ref<Button>::FromRaw(button);
-            }
-        } else if (m_WorldRaycast) {
-            if (Camera* camera = Camera::Main()) {
-                if (GameObject* hit = m_WorldRaycast(camera->ScreenPointToRay({position, 0.f}))) {
-                    std::vector<std::shared_ptr<Component>> components = hit->GetAllComponents();
-                    ++m_WorldTaps;
-                    for (auto& component : components)
-                        if (component->IsActiveAndEnabled())
-                            Engine::Invoke(*component, "OnTap", [&] { component->OnTap(); });
-                }
+    }
+    bool down = Input::GetMouseButtonDown(0);
+    bool up = Input::GetMouseButtonUp(0);
+    // Released and pressed again within one frame: the old press ends before the new one begins.
+    if (down && up && Input::GetMouseButton(0)) {
+        Release(position);
+        Press(position);
+        return;
+    }
+    if (down) Press(position);
+    if (up) Release(position);
+}
+
+void EventSystem::Press(glm::vec2 position) {
+    Engine* engine = Engine::Current();
+    ImGuiLayer* gui = engine ? engine->GetSubsystem<ImGuiLayer>() : nullptr;
+    // Immediate-mode windows (simulated ads, debug tools) lie over everything: a press on one
+    // reaches neither the interface below nor the scene. Judged where this press lands.
+    bool onGui = gui && gui->WantsPointerAt(position);
+    std::vector<RaycastResult> hits = onGui ? std::vector<RaycastResult>{} : RaycastAll(position);
+    m_PressOnUi = !hits.empty() || onGui;
+    if (Button* old = m_Pressed.Get()) old->SetPressed(false);
+    m_Pressed.Reset();
+    if (onGui || (!hits.empty() && UiPressesHeldOff())) {
+        // Nothing below the window is touched; an interface changing under the finger takes the
+        // press and does nothing with it.
+    } else if (!hits.empty()) {
+        // The top-most element takes the press; it goes to its nearest button.
+        if (Button* button = hits.front().gameObject->GetComponentInParent<Button>();
+            button && button->Interactable() && button->IsActiveAndEnabled()) {
+            button->SetPressed(true);
+            m_Pressed = Ref<Button>::FromRaw(button);
+        }
+    } else if (m_WorldRaycast) {
+        if (Camera* camera = Camera::Main()) {
+            if (GameObject* hit = m_WorldRaycast(camera->ScreenPointToRay({position, 0.f}))) {
+                std::vector<std::shared_ptr<Component>> components = hit->GetAllComponents();
+                ++m_WorldTaps;
+                for (auto& component : components)
+                    if (component->IsActiveAndEnabled())
+                        Engine::Invoke(*component, "OnTap", [&] { component->OnTap(); });
             }
         }
     }
-    if (Input::GetMouseButtonUp(0)) {
-        Button* pressed = m_Pressed.Get();
-        m_Pressed.Reset();
-        if (pressed) {
-            pressed->SetPressed(false);
-            std::vector<RaycastResult> hits = RaycastAll(position);
-            if (!hits.empty() && hits.front().gameObject->GetComponentInParent<Button>() == pressed) pressed->Click();
-        }
-    }
+}
+
+void EventSystem::Release(glm::vec2 position) {
+    Button* pressed = m_Pressed.Get();
+    m_Pressed.Reset();
+    if (!pressed) return;
+    pressed->SetPressed(false);
+    std::vector<RaycastResult> hits = RaycastAll(position);
+    if (!hits.empty() && hits.front().gameObject->GetComponentInParent<Button>() == pressed) pressed->Click();
 }
 
 void EventSystem::RefreshLayouts() {

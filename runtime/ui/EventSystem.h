@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/app/Subsystem.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/physics/Ray.h"
 #include "runtime/scene/Object.h"
 #include "runtime/ui/GraphicRaycaster.h"
@@ -27,7 +28,7 @@ public:
     // Finds the scene object hit by a ray from the main camera, or null.
     using WorldRaycast = std::function<GameObject*(const Ray&)>;
 
-    // World taps use the physics ray cast against the default layers.
+    // World taps use the physics ray cast against the tap layers (the default raycast layers).
     EventSystem();
     // The current engine's event system, or null.
     static EventSystem* Current();
@@ -36,6 +37,19 @@ public:
 
     void DispatchPointer() override;
     void Render() override;
+    // A freshly loaded scene holds off presses on its interface for SceneLoadHoldOff seconds.
+    void SceneLoaded(Scene& scene) override;
+
+    // Real seconds after a scene load during which presses on the interface are dropped: the
+    // second tap of a double tap on a button that loads a scene lands on the new scene's button
+    // under the same finger (NEXT LEVEL, then START).
+    static constexpr float kSceneLoadHoldOff = 0.35f;
+    // Drops presses on the interface that begin within the next seconds of real time (a panel
+    // moving in or out); a later call never shortens a hold-off already running. Presses off the
+    // interface still reach the scene.
+    void HoldOffUiPresses(float seconds);
+    // True while presses on the interface are dropped.
+    bool UiPressesHeldOff() const;
 
     // Every raycaster's hits under a screen pixel, the top-most canvas first.
     std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint);
@@ -45,6 +59,11 @@ public:
     bool PressWentToUi() const { return m_PressOnUi; }
     // Replaces how world taps find their object.
     void SetWorldRaycast(WorldRaycast raycast) { m_WorldRaycast = std::move(raycast); }
+    // The layers the default world ray sees: colliders on other layers let taps through to what
+    // lies behind them. Back to the default raycast layers when the scene unloads.
+    void SetWorldTapLayers(int layerMask) { m_TapLayers = layerMask; }
+    int WorldTapLayers() const { return m_TapLayers; }
+    void SceneUnloading(Scene& scene) override;
     // Lays out every canvas now.
     void RefreshLayouts();
     // The interface quads of every canvas, in drawing order.
@@ -59,10 +78,15 @@ public:
     int WorldTaps() const { return m_WorldTaps; }
 
 private:
+    void Press(glm::vec2 position);
+    void Release(glm::vec2 position);
+
     Ref<Button> m_Pressed;
     bool m_PressOnUi = false;
     WorldRaycast m_WorldRaycast;
     int m_WorldTaps = 0;
+    double m_HoldOffUntil = -1.0;
+    int m_TapLayers = Physics::DefaultRaycastLayers;
 };
 
 }  // namespace runtime

@@ -42,9 +42,9 @@ struct Outcome {
     std::string problems;
 };
 
-Outcome Play(int level, const std::string& script, double seconds) {
+Outcome Play(int level, const std::string& script, double seconds, const std::string& screen = "1080x1920") {
     testing_support::TempDir data;
-    LevelSession session(data.Path(), level);
+    LevelSession session(data.Path(), level, screen);
     session.UseScript(script, "level " + std::to_string(level));
     session.Begin();
     Outcome run;
@@ -83,6 +83,25 @@ TEST(LevelReplayTest, EveryShippedLevelIsWonByItsScriptAndTheWinRaisesTheSavedPl
         EXPECT_EQ(run.problems, "") << level;
     }
 }
+
+// The same plays on a tall phone and a tablet: each frames the level for its own shape, and every
+// tap of the scripts still finds its object.
+class LevelReplayOnScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LevelReplayOnScreen, ScriptsWinAndStartOnlyLoses) {
+    int total = ShippedLevels();
+    for (int level = 0; level < total; ++level) {
+        Outcome won = Play(level, SourceText(WinningScript(level)), 20.0, GetParam());
+        EXPECT_TRUE(won.completed && !won.failed) << "level " << level << " was not won";
+        EXPECT_EQ(won.problems, "") << level;
+        Outcome lost = Play(level, "0.5 tap-ui StartButton\n", 20.0, GetParam());
+        EXPECT_TRUE(lost.failed && !lost.completed) << "level " << level << " was not lost";
+        EXPECT_EQ(lost.problems, "") << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, LevelReplayOnScreen, ::testing::Values("1080x2400", "1536x2048"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(LevelReplayTest, AfterAWinTheNextRunStartsTheNextLevel) {
     testing_support::TempDir data;

@@ -20,6 +20,7 @@
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
+#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
@@ -28,7 +29,7 @@
 
 namespace levels_test {
 
-LevelSession::LevelSession(const std::filesystem::path& dataDir, int level) {
+LevelSession::LevelSession(const std::filesystem::path& dataDir, int level, const std::string& screen) {
     runtime::Log::SetEchoToStderr(false);
     if (const char* assets = std::getenv("ROPEGUARD_ASSETS")) runtime::FileSystem::SetAssetsRoot(assets);
     runtime::Application::SetPersistentDataPath(dataDir.string());
@@ -60,8 +61,10 @@ LevelSession::LevelSession(const std::filesystem::path& dataDir, int level) {
     });
     m_Engine = std::make_unique<runtime::Engine>(runtime::EngineConfig{});
     runtime::PlatformOptions platform;
+    platform.window = screen;
     std::string error;
     if (!runtime::StartPlatform(*m_Engine, platform, true, error)) throw std::runtime_error(error);
+    m_Engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
 }
 
 LevelSession::~LevelSession() {

@@ -13,11 +13,13 @@ class ScriptedInput;
 namespace levels_test {
 
 // The game as ropeguard runs it, in process and headless: every library registered, the
-// integration layer on the start-up hook, "Loading" forwarding to "Main", optional scripted input.
+// integration layer on the start-up hook, the immediate-mode pass, "Loading" forwarding to
+// "Main", optional scripted input.
 class LevelSession {
 public:
-    // A session saving under dataDir; level >= 0 plays that level index in testing mode.
-    LevelSession(const std::filesystem::path& dataDir, int level = -1);
+    // A session saving under dataDir; level >= 0 plays that level index in testing mode; screen
+    // is the headless screen size ("WxH").
+    LevelSession(const std::filesystem::path& dataDir, int level = -1, const std::string& screen = "1080x1920");
     ~LevelSession();
 
     // Plays a script (the text of a .win file).

@@ -265,13 +265,14 @@ bool SoakRun::PlayOne(std::ostream& out, int play) {
     // through the panel that did show.
     if (won != win) m_Mismatches.push_back("play " + std::to_string(play) + " " + m_LastPlay + (won ? " won" : " lost"));
 
-    // The result panel shows its button a moment after the end; tap it once it is on screen.
+    // The result panel shows its button a moment after the end; tap it once it is on screen and
+    // its panel has settled (presses during a panel's transition are dropped).
     const std::string button = won ? "NextButton" : "RetryButton";
     double start = runtime::Time::UnscaledTimeAsDouble();
     while (true) {
         Frame();
         runtime::EventSystem* events = runtime::EventSystem::Current();
-        if (events && events->ButtonScreenPoint(button)) break;
+        if (events && events->ButtonScreenPoint(button) && !events->UiPressesHeldOff()) break;
         if (runtime::Time::UnscaledTimeAsDouble() - start > kStepLimit) return fail(button + " never showed on " + level);
     }
     StartScript("0 tap-ui " + button + "\n", level + " " + button);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/app/Application.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace gameplay_test {
@@ -121,6 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
                                Rope("Rope2", "PostL", "PostR")}),
                 "Rope2 overlaps the path at the runner's start"}),
     [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+// The sound level seen by a camera as the old fixed view saw it (45 degrees down from behind the
+// start), under a canvas with a 190-unit top bar; one box beside the field, one far down it, the
+// enemies well to the left. The taller screen sees a narrower field.
+class LevelVisibility : public GameplayTest {};
+
+TEST_F(LevelVisibility, FindsWhatEachScreenHides) {
+    std::vector<std::string> objects = With(Replace(Sound(), 10, Enemies("[-30, 0, 10]")), {
+        R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -10], "rotation": [45, 0, 0],
+            "components": [{"type": "Camera"}]})",
+        R"({"name": "Screens", "components": [{"type": "Canvas", "screenMatchMode": 1},
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+            "children": [{"name": "TopBar", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 190],
+               "anchoredPosition": [0, -95]}, {"type": "ScreenBar"}]}]})",
+        Object("BoxBeside", "ControllBox", "[20, 0.5, 6]"), Object("BoxFar", "ControllBox", "[0, 0.5, 28]")});
+    std::string text;
+    for (const std::string& object : objects) text += (text.empty() ? "" : ",\n") + object;
+    Load(text);
+    engine.Frames(2);
+    std::vector<std::pair<std::string, std::string>> findings;
+    for (auto [width, height] : {std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+        runtime::Screen::SetSize(width, height);
+        Main::Checker::LevelChecker::CheckVisibility(findings);
+    }
+    runtime::Screen::SetSize(1080, 1920);
+    std::vector<std::string> problems = Main::Checker::LevelChecker::JoinByScreen(findings);
+    EXPECT_EQ(problems, (std::vector<std::string>{"BoxBeside is off screen at 1080x1920 and 1080x2400",
+                                                  "BoxFar is under the top bar at 1080x1920 and 1080x2400",
+                                                  "enemy Enemy0 starts off screen at 1080x1920 and 1080x2400",
+                                                  "BoxA is off screen at 1080x2400", "EndA is off screen at 1080x2400"}));
+}
 
 }  // namespace
 }  // namespace gameplay_test

@@ -70,6 +70,23 @@ TEST_F(VirtualCameras, TheMostRecentlyActivatedCameraWinsAfterABlend) {
     EXPECT_NEAR(CameraPosition().x, -10.f, 1e-4f);
 }
 
+TEST_F(VirtualCameras, NewSceneStartsOnItsOwnViewWithoutBlend) {
+    engine.Frames(1);
+    b->GetGameObject().SetActive(true);
+    engine.Frames(10);  // blending from A to B when the scene goes
+    auto cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    camera = cameraObject->AddComponent<Camera>().get();
+    cameraObject->AddComponent<CameraBrainSettings>()->SetDefaultBlend(1.f);
+    auto view = GameObject::Create("Level View");
+    view->GetTransform().SetPosition({0.f, 20.f, -5.f});
+    view->AddComponent<VirtualCamera>();
+    engine.Load({cameraObject, view}, "Next");
+    engine.Frames(1);
+    EXPECT_FALSE(engine.Get().GetSubsystem<CameraBrain>()->IsBlending());
+    EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(0.f, 20.f, -5.f)), 0.f, 1e-4f);
+}
+
 TEST_F(VirtualCameras, DestroyedOrDeactivatedCamerasHandBackToTheNextNewest) {
     camera->GetGameObject().GetComponent<CameraBrainSettings>()->SetDefaultBlend(0.f);
     b->GetGameObject().SetActive(true);

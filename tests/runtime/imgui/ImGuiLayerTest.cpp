@@ -88,12 +88,15 @@ TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
     auto object = runtime::GameObject::Create("Small");
     object->AddComponent<Small>();
     engine.Load({object});
-    runtime::Input::PointerMove({150.f, 150.f});
     engine.Frames(1);
-    EXPECT_TRUE(layer->WantsPointer());
+    // Asked where a press lands, not where the pointer was when the pass ran.
     runtime::Input::PointerMove({500.f, 900.f});
-    engine.Frames(1);
-    EXPECT_FALSE(layer->WantsPointer());
+    EXPECT_TRUE(layer->WantsPointerAt({150.f, 150.f}));
+    EXPECT_FALSE(layer->WantsPointerAt({500.f, 900.f}));
+    EXPECT_FALSE(layer->WantsPointerAt({301.f, 150.f}));
+    // Once the component that drew it is off, its area takes no more presses.
+    object->SetActive(false);
+    EXPECT_FALSE(layer->WantsPointerAt({150.f, 150.f}));
 }
 
 TEST_F(ImGuiLayerTest, CallsOutsideAPassDrawNothing) {

@@ -106,6 +106,7 @@ protected:
 
         engine.Load({cameraObject, lightObject, ground, box, canvasObject});
         engine.Frames(2);
+        while (EventSystem::Current()->UiPressesHeldOff()) engine.Frames(1);
     }
 
     Pixel At(glm::vec2 p) const {

@@ -80,6 +80,7 @@ TEST_F(PlatformEvents, MouseButtonZeroIsThePrimaryPointer) {
 }
 
 TEST_F(PlatformEvents, OnlyTheFirstTouchDrivesThePointer) {
+    platform->SetFingerHeld([](int64_t, int64_t finger) { return finger == 7; });
     Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
     Push(Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f));
@@ -93,6 +94,76 @@ TEST_F(PlatformEvents, OnlyTheFirstTouchDrivesThePointer) {
     platform->PollEvents();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::MousePosition(), glm::vec2(150.f, 300.f));
+}
+
+TEST_F(PlatformEvents, LostFingerUpDoesNotBlockTheNextTouch) {
+    // Pushed events leave SDL's own touch state empty: finger 7 reads as no longer down.
+    Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    platform->PollEvents();
+    Input::EndFrame();
+    Push(Finger(SDL_FINGERDOWN, 8, 0.2f, 0.5f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::PressCanceled());  // the lost press ends unclicked
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), glm::vec2(60.f, 300.f));
+    Input::EndFrame();
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.25f));  // the lost lift, late: not the pointer's any more
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Push(Finger(SDL_FINGERUP, 8, 0.2f, 0.5f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(PlatformEvents, PauseAndFocusLossEndThePressInProgress) {
+    platform->SetFingerHeld([](int64_t, int64_t) { return true; });
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_Event away{};
+    away.type = SDL_APP_WILLENTERBACKGROUND;
+    SDL_Event back{};
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    for (const std::vector<SDL_Event>& ending : {std::vector<SDL_Event>{focus}, std::vector<SDL_Event>{away, back}}) {
+        Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+        platform->PollEvents();
+        Input::EndFrame();
+        for (const SDL_Event& e : ending) Push(e);
+        platform->PollEvents();
+        EXPECT_TRUE(Input::PressCanceled());
+        EXPECT_FALSE(Input::GetMouseButton(0));
+        Input::EndFrame();
+        // Whatever became of finger 7, the next touch drives the pointer.
+        Push(Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f));
+        platform->PollEvents();
+        EXPECT_TRUE(Input::GetMouseButtonDown(0));
+        Push(Finger(SDL_FINGERUP, 9, 0.1f, 0.1f));
+        platform->PollEvents();
+        Input::EndFrame();
+    }
+}
+
+TEST_F(PlatformEvents, MouseEventsMadeFromTouchesCountOnce) {
+    platform->SetFingerHeld([](int64_t, int64_t) { return true; });
+    SDL_Event synthetic = Mouse(SDL_MOUSEBUTTONDOWN, 150, 300);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    Push(synthetic);
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 150, 300));  // the system's own imitation carries no mark
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Input::EndFrame();
+    Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    platform->PollEvents();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Input::EndFrame();
+    Push(Mouse(SDL_MOUSEBUTTONUP, 150, 300));
+    synthetic.type = SDL_MOUSEBUTTONUP;
+    Push(synthetic);
+    platform->PollEvents();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));  // no second release for the same touch
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
 }
 
 TEST_F(PlatformEvents, BackgroundPausesOnceAndQuitEndsTheRun) {

@@ -53,7 +53,8 @@ protected:
         locked->SetInteractable(false);
         locked->AddListener([this] { ++clicks; });
         engine.Load({cameraObject, boxObject, floorObject, canvas});
-        engine.Frames(1);
+        // A fresh scene's interface takes presses once the load's hold-off is over.
+        while (events->UiPressesHeldOff()) engine.Frames(1);
     }
 
     void Tap(glm::vec2 at, glm::vec2 releaseAt) {

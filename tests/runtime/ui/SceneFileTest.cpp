@@ -51,6 +51,7 @@ TEST(SceneFileTest, PresentationComponentsLoadFromFilesAndClicksCallBoundMethods
                 {"type": "Text", "text": "PLAY", "fontSize": 60, "alignment": 4, "raycastTarget": false}]}]}]}
     ]})", "scenes/Ui.json");
     engine.Load(roots);
+    while (events.UiPressesHeldOff()) engine.Frames(1);
     std::vector<std::string> errors;
     int token = Log::Subscribe([&](const std::string& text, const std::string&, LogKind kind) {
         if (kind == LogKind::Error) errors.push_back(text);

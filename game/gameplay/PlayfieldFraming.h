@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "runtime/components/Component.h"
+#include "runtime/scene/Object.h"
+
+namespace runtime {
+class Canvas;
+class VirtualCamera;
+}  // namespace runtime
+namespace Main::Level {
+class Level;
+}
+
+// Frames the level for the screen it is played on. Phones range from 4:3 to 21:9 and a fixed
+// camera shows a different part of the level on each, so the level view's camera is placed per
+// level and per screen: keeping its authored rotation and field of view, it stands as close as it
+// can while the whole playfield (path, rope obstacles and posts, boxes and end points, every
+// place an enemy may start at) shows inside the screen, a margin in from the edges and clear of
+// the top bar and the ad banner. Tall screens are bound by the playfield's width and see it from
+// farther back; wide ones by its depth. Placed when a level appears and again when the screen
+// size changes, never while the level is played on the same screen.
+class PlayfieldFraming : public runtime::Component {
+public:
+    void LateUpdate() override;
+    void VisitFields(runtime::FieldVisitor& v) override;
+
+    // Places the view for the current level and screen now (nothing without a level or view).
+    void Frame();
+
+    // The virtual camera of the level view (the "Default" view).
+    runtime::Ref<runtime::VirtualCamera> _view;
+    // The canvas whose units the margin is in.
+    runtime::Ref<runtime::Canvas> _canvas;
+    // Room left between the playfield and the screen's edges and strips, in canvas units.
+    float _margin = 30.f;
+
+private:
+    runtime::Ref<Main::Level::Level> m_Level;
+    std::vector<glm::vec3> m_Points;
+    glm::ivec2 m_FramedFor{0, 0};
+};

@@ -1,0 +1,29 @@
+#include "game/ui/ScreenBar.h"
+
+#include "apps/simulator/ADSSimulator.h"
+#include "runtime/app/Application.h"
+#include "runtime/app/Engine.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace Main::UI {
+
+runtime::ScreenRect ScreenBar::ScreenRect() const {
+    auto* rect = GetGameObject().GetComponent<runtime::RectTransform>();
+    if (rect == nullptr) return {};
+    glm::vec2 topLeft, bottomRight;
+    rect->GetScreenRect(topLeft, bottomRight);
+    return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+std::vector<CoveredStrip> CoveredStrips() {
+    std::vector<CoveredStrip> strips;
+    for (ScreenBar* bar : runtime::FindObjectsOfType<ScreenBar>())
+        if (bar->IsActiveAndEnabled()) strips.push_back({bar->GetGameObject().GetName(), bar->ScreenRect()});
+    // The banner shows from the second scene on, whichever ad provider serves it; its strip is
+    // kept clear on every screen.
+    strips.push_back({"banner", apps::ADSSimulator::BannerRect(runtime::Screen::Width(), runtime::Screen::Height())});
+    return strips;
+}
+
+}  // namespace Main::UI

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/ui/BackKey.h"
+#include "runtime/app/Engine.h"
+#include "runtime/render/Camera.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/time/Time.h"
+#include "tests/levels/LevelSession.h"
+#include "tests/support/TestEngine.h"
+
+namespace levels_test {
+namespace {
+
+// Taps a player makes on the screens around a level, at 1080 x 1920 where the buttons' places are
+// known: START's centre (540, 1650) lies inside NEXT LEVEL (540, 1630, 600 x 170).
+class ScreenTaps : public ::testing::Test {
+protected:
+    // Plays a script from the menu of a fresh save (the first level) for the given seconds.
+    void Play(const std::string& script, double seconds, int level = -1) {
+        session.reset();
+        session = std::make_unique<LevelSession>(data.Path(), level);
+        session->UseScript(script, "taps");
+        session->Begin();
+        session->RunUntil(seconds);
+        ASSERT_EQ(session->ScriptError(), "");
+    }
+    bool Shown(const std::string& name) { return session->Get().FindGameObject(name) != nullptr; }
+
+    testing_support::TempDir data;
+    std::unique_ptr<LevelSession> session;
+};
+
+TEST_F(ScreenTaps, BannerTouchDoesNotSwallowTheNextTap) {
+    // The banner strip is the bottom 80 pixels; touching it does nothing, and the next tap counts.
+    Play("0.3 tap-at 540 1900\n0.6 tap-ui StartButton\n", 1.0);
+    EXPECT_TRUE(GameManager::isStarted());
+
+    // The same in play: a banner touch before the winning taps keeps the win.
+    std::string win = SourceText("tests/levels/level_0.win");
+    Play("0.5 tap-ui StartButton\n0.9 tap-at 300 1880\n" + win.substr(win.find('\n', win.find("StartButton")) + 1), 16.0);
+    EXPECT_TRUE(session->Logged("ProgressionStatus: Completed"));
+}
+
+TEST_F(ScreenTaps, OpenModalPanelTakesTheTapsBeneathIt) {
+    struct Case {
+        const char* open;
+        const char* close;
+        const char* shown;
+    };
+    for (const Case& panel : {Case{"SettingsButton", "SettingsCloseButton", "SettingsCard"},
+                              Case{"StoreButton", "StoreCloseButton", "StoreCard"}}) {
+        // START under the dimmed screen, then the dimmed screen itself.
+        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-at 540 1650\n1.4 tap-at 20 1800\n", 2.0);
+        EXPECT_FALSE(GameManager::isStarted()) << panel.shown << ": START beneath was pressed";
+        EXPECT_TRUE(Shown(panel.shown)) << panel.shown << ": a tap on the dimmed screen keeps it open";
+
+        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-ui " + panel.close + "\n1.5 tap-at 540 1650\n", 2.0);
+        EXPECT_FALSE(Shown(panel.shown));
+        EXPECT_TRUE(GameManager::isStarted()) << panel.shown << ": closed, START works again";
+
+        // The back key closes it too.
+        Play(std::string("0.5 tap-ui ") + panel.open + "\n", 1.0);
+        session->Get().FindObjectOfType<Main::UI::BackKey>()->Press();
+        EXPECT_FALSE(Shown(panel.shown));
+    }
+}
+
+TEST_F(ScreenTaps, TapDuringAPanelTransitionDoesNothing) {
+    // The close button, pressed two frames after the panel came up, then once it has settled.
+    Play("0.5 tap-ui SettingsButton\n0.55 tap-ui SettingsCloseButton\n", 0.7);
+    EXPECT_TRUE(Shown("SettingsCard"));
+    Play("0.5 tap-ui SettingsButton\n0.9 tap-ui SettingsCloseButton\n", 1.1);
+    EXPECT_FALSE(Shown("SettingsCard"));
+}
+
+TEST_F(ScreenTaps, DoubleTapOnNextLevelDoesNotStartTheNextLevel) {
+    // Level 0 is won at about 8 s; its win panel shows 2 s later.
+    Play(SourceText("tests/levels/level_0.win") + "13.0 tap-at 540 1630\n13.15 tap-at 540 1630\n", 15.0);
+    EXPECT_TRUE(session->Logged("Level 'Level1' is loaded"));
+    EXPECT_FALSE(GameManager::isStarted()) << "the second tap landed on START";
+    EXPECT_TRUE(Shown("StartButton"));
+}
+
+TEST_F(ScreenTaps, FirstFrameAfterNextLevelShowsTheDefaultView) {
+    Play(SourceText("tests/levels/level_0.win") + "13.0 tap-ui NextButton\n", 12.9);
+    ASSERT_TRUE(session->Logged("ProgressionStatus: Completed"));
+    while (!session->Logged("Level 'Level1' is loaded")) {
+        session->Frames(1);
+        ASSERT_LT(runtime::Time::UnscaledTimeAsDouble(), 14.0);
+    }
+    runtime::GameObject* view = session->Get().FindGameObject("CM Default");
+    runtime::Camera* camera = runtime::Camera::Main();
+    ASSERT_TRUE(view != nullptr && camera != nullptr);
+    EXPECT_LT(glm::distance(camera->GetTransform().GetPosition(), view->GetTransform().GetPosition()), 1e-3f);
+    EXPECT_GT(glm::dot(camera->GetTransform().Forward(), view->GetTransform().Forward()), 0.9999f);
+}
+
+}  // namespace
+}  // namespace levels_test
