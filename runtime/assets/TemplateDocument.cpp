@@ -131,6 +131,15 @@ std::string TemplateDocument::IdOf(const Object& object) const {
     return "";
 }
 
+GameObject* TemplateDocument::FindNode(const std::string& id) const {
+    if (id.empty()) return nullptr;
+    std::unordered_set<const Object*> tree;
+    Walk(*m_Root, tree);
+    for (const auto& [object, node] : m_Nodes)
+        if (node.id == id && tree.count(object)) return const_cast<GameObject*>(object);
+    return nullptr;
+}
+
 bool TemplateDocument::HasId(const std::string& id) const {
     std::unordered_set<const Object*> tree;
     Walk(*m_Root, tree);
@@ -183,6 +192,26 @@ std::vector<GameObject*> TemplateDocument::Add(GameObject& parent, const std::ve
         added.push_back(object.get());
     }
     return added;
+}
+
+ordered_json TemplateDocument::FieldsOf(Component& component) {
+    m_InTree.clear();
+    Walk(*m_Root, m_InTree);
+    ordered_json fields = ordered_json::object();
+    OrderedJsonWriter writer(fields, [this](const ObjectRefSlot& slot) { return NameTarget(slot); });
+    writer.WriteFrom(component);
+    return fields;
+}
+
+void TemplateDocument::ReadFields(Component& component, const json& fields) {
+    GameObject& owner = component.GetGameObject();
+    LoadContext where{m_Path, IdOf(owner).empty() ? owner.GetName() : IdOf(owner), TypeRegistry::Get().NameOf(component), ""};
+    if (!IsNode(owner) || !TemplateOf(owner).empty()) where.Fail("the component is a part of a template instance");
+    ReadSession session(m_Path);
+    RegisterIds(session);
+    JsonReader reader(fields, session, where);
+    reader.ReadInto(component);
+    session.ResolvePending();
 }
 
 void TemplateDocument::Remove(GameObject& node) {

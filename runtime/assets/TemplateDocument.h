@@ -48,6 +48,8 @@ public:
     const std::string& TemplateOf(const GameObject& node) const;
     // The id of a node or of a component described in place; empty when it has none.
     std::string IdOf(const Object& object) const;
+    // The node with an id, or null.
+    GameObject* FindNode(const std::string& id) const;
     // True when a node or component of the document uses the id.
     bool HasId(const std::string& id) const;
     // An id no node or component uses, made from a stem: "ropeD", then "ropeD1", "ropeD2", ...
@@ -60,6 +62,11 @@ public:
     // Takes a node and everything below it out of the document; references to it are dropped
     // from lists and become null elsewhere.
     void Remove(GameObject& node);
+    // Every field of a component in the file form, references as ids of the document.
+    nlohmann::ordered_json FieldsOf(Component& component);
+    // Reads field values given in the file form ({"_speed": 3, "_target": "ropeA"}) into a component
+    // of the document; ids name the document's objects. Throws LoadError naming the field.
+    void ReadFields(Component& component, const nlohmann::json& fields);
     // A node's local rotation as Euler angles in degrees, as the file gives it.
     glm::vec3 EulerAngles(const GameObject& node) const;
     // Sets a node's local rotation from Euler angles in degrees; the file will say them so.
