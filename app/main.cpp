@@ -15,6 +15,7 @@
 #include "apps/integration/AppsLibrary.h"
 #include "game/GameLibrary.h"
 #include "game/checker/LevelsCheck.h"
+#include "game/editor/DeveloperTools.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
@@ -47,6 +48,8 @@ struct Options {
     bool seedSet = false;
     int level = -1;
     std::string scene = "Loading";
+    int edit = -1;
+    bool watch = false;
     bool analyticsDump = false;
     bool checkLevels = false;
 };
@@ -81,6 +84,9 @@ int main(int argc, char** argv) {
             bool plain = !name.empty() && name.find_first_not_of(allowed) == std::string::npos;
             return plain ? std::string() : "a scene name is letters, digits, '_' and '-' only";
         });
+    cli.add_option("--edit", options.edit, "Open level index N in the level editor (watches the assets too)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--watch", options.watch, "Reload changed templates, scenes and data files and restart the level");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -147,6 +153,10 @@ int main(int argc, char** argv) {
     // The immediate-mode pass runs in every mode: simulated ads and debug overlays are drawn and tapped through it.
     engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     if (script) script->Attach(*engine);
+    Main::Editor::DeveloperOptions developer{options.watch, options.edit, options.edit >= 0 ? options.edit : options.level,
+                                             !options.headless};
+    std::string developerError;
+    if (!Main::Editor::DeveloperTools::Install(*engine, developer, developerError)) return Fail(developerError);
 
     // Every launch plays differently unless --seed asks for a replay; the line tells which seed to replay.
     const uint64_t seedUsed = options.seedSet ? options.seed : runtime::Random::EntropySeed();

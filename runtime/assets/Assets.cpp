@@ -119,6 +119,54 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
     return source;
 }
 
+void Assets::Reload(const std::string& path) {
+    AssetCache& cache = Cache();
+    auto cached = cache.loaded.find(path);
+    if (cached == cache.loaded.end()) {
+        Load(path);
+        return;
+    }
+    std::shared_ptr<Asset> previous = cached->second;
+    cache.loaded.erase(cached);
+    std::shared_ptr<Asset> fresh;
+    try {
+        fresh = Load(path);
+    } catch (...) {
+        cache.loaded[path] = previous;
+        throw;
+    }
+    auto previousTemplate = std::dynamic_pointer_cast<Template>(previous);
+    auto freshTemplate = std::dynamic_pointer_cast<Template>(fresh);
+    if (previousTemplate && freshTemplate) {
+        previousTemplate->SetDescription(freshTemplate->Description());
+        cache.loaded[path] = previous;
+    }
+}
+
+std::shared_ptr<Asset> Assets::LoadDetached(const std::string& path) {
+    AssetCache& cache = Cache();
+    std::shared_ptr<Asset> previous;
+    if (auto cached = cache.loaded.find(path); cached != cache.loaded.end()) {
+        previous = cached->second;
+        cache.loaded.erase(cached);
+    }
+    std::shared_ptr<Asset> fresh;
+    try {
+        fresh = Load(path);
+    } catch (...) {
+        if (previous) cache.loaded[path] = previous;
+        throw;
+    }
+    if (previous) {
+        cache.loaded[path] = previous;
+    } else {
+        cache.loaded.erase(path);
+    }
+    return fresh;
+}
+
+bool Assets::IsLoaded(const std::string& path) { return Cache().loaded.count(path) > 0; }
+
 void Assets::Add(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->SetPath(path);
     Cache().loaded[path] = std::move(asset);

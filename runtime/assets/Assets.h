@@ -27,6 +27,15 @@ public:
     }
     // The template at a path.
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);
+    // Reads a changed file again. A template keeps its identity: its description is replaced in
+    // place, so every holder builds the new one. A data asset is read into a new object that takes
+    // the old one's place in the cache. On LoadError the cached asset stays as it was.
+    static void Reload(const std::string& path);
+    // Reads a file into a fresh asset that is not kept (to check a changed file before Reload);
+    // the cache keeps what it had for that path. Throws LoadError.
+    static std::shared_ptr<Asset> LoadDetached(const std::string& path);
+    // True when an asset of that path is cached.
+    static bool IsLoaded(const std::string& path);
     // Adds an asset made in code under a path (tests and tools).
     static void Add(const std::string& path, std::shared_ptr<Asset> asset);
     // Forgets every cached asset (a fresh application in tests).

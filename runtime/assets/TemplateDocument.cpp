@@ -226,7 +226,8 @@ glm::vec3 TemplateDocument::EulerAngles(const GameObject& node) const {
     auto it = m_Nodes.find(&node);
     if (it != m_Nodes.end() && it->second.rotation.size() == 3 && SameRotation(FileRotation(it->second.rotation), rotation))
         return {it->second.rotation[0], it->second.rotation[1], it->second.rotation[2]};
-    return QuatToEuler(rotation);
+    // Adding zero turns a negative zero into a plain one.
+    return QuatToEuler(rotation) + glm::vec3(0.f);
 }
 
 void TemplateDocument::SetEulerAngles(GameObject& node, const glm::vec3& degrees) {

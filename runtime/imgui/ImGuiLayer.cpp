@@ -17,12 +17,33 @@ namespace runtime {
 
 namespace {
 ImGuiLayer* s_Current = nullptr;
+
+// The keys the GUI's widgets use, by the GUI's own key names; KeysDown is indexed in this order.
+struct KeyName {
+    ImGuiKey gui;
+    int key;
+};
+constexpr KeyName kKeys[] = {
+    {ImGuiKey_Tab, Keys::Tab},           {ImGuiKey_LeftArrow, Keys::Left},     {ImGuiKey_RightArrow, Keys::Right},
+    {ImGuiKey_UpArrow, Keys::Up},        {ImGuiKey_DownArrow, Keys::Down},     {ImGuiKey_PageUp, Keys::PageUp},
+    {ImGuiKey_PageDown, Keys::PageDown}, {ImGuiKey_Home, Keys::Home},          {ImGuiKey_End, Keys::End},
+    {ImGuiKey_Insert, Keys::Insert},     {ImGuiKey_Delete, Keys::Delete},      {ImGuiKey_Backspace, Keys::Backspace},
+    {ImGuiKey_Space, Keys::Space},       {ImGuiKey_Enter, Keys::Return},       {ImGuiKey_Escape, Keys::Escape},
+    {ImGuiKey_KeyPadEnter, Keys::KeypadEnter}, {ImGuiKey_A, Keys::Letter('a')}, {ImGuiKey_C, Keys::Letter('c')},
+    {ImGuiKey_V, Keys::Letter('v')},     {ImGuiKey_X, Keys::Letter('x')},      {ImGuiKey_Y, Keys::Letter('y')},
+    {ImGuiKey_Z, Keys::Letter('z')},
+};
+
+// Presses shorter than a frame still reach the widgets.
+bool Held(int key) { return Input::RawKey(key) || Input::RawKeyDown(key); }
 }
 
 // A screen area one component's elements covered in a pass.
 struct CoveredArea {
     float x0, y0, x1, y1;
     Ref<Component> owner;
+    // Covered by an overlay rather than a component.
+    bool overlay = false;
 };
 
 // One button state shown to Dear ImGui.
@@ -40,6 +61,8 @@ struct ImGuiLayer::Impl {
     std::vector<CoveredArea> covering;
     std::vector<CoveredArea> covered;
     std::deque<PointerSample> pending;
+    std::vector<std::pair<int, std::function<void()>>> overlays;
+    int nextOverlay = 1;
 };
 
 ImGuiLayer::ImGuiLayer() : m_Impl(std::make_unique<Impl>()) {
@@ -50,6 +73,7 @@ ImGuiLayer::ImGuiLayer() : m_Impl(std::make_unique<Impl>()) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.Fonts->AddFontDefault();
+    for (size_t i = 0; i < std::size(kKeys); ++i) io.KeyMap[kKeys[i].gui] = static_cast<int>(i);
     // Building the atlas here lets the pass run without a renderer; the renderer uploads it later.
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -82,6 +106,7 @@ bool ImGuiLayer::WantsPointerAt(glm::vec2 point) const {
     for (const CoveredArea& area : m_Impl->covered) {
         if (point.x < area.x0 || point.y < area.y0 || point.x >= area.x1 || point.y >= area.y1) continue;
         // A window hidden since it was drawn (its close button was tapped) takes no more taps.
+        if (area.overlay) return true;
         if (Component* owner = area.owner.Get(); owner && owner->IsActiveAndEnabled()) return true;
     }
     return false;
@@ -89,7 +114,20 @@ bool ImGuiLayer::WantsPointerAt(glm::vec2 point) const {
 
 void ImGuiLayer::CoverArea(float x, float y, float width, float height) {
     if (width <= 0.f || height <= 0.f) return;
-    m_Impl->covering.push_back({x, y, x + width, y + height, Ref<Component>::FromRaw(m_Impl->drawing)});
+    m_Impl->covering.push_back(
+        {x, y, x + width, y + height, Ref<Component>::FromRaw(m_Impl->drawing), m_Impl->drawing == nullptr});
+}
+
+int ImGuiLayer::AddOverlay(std::function<void()> draw) {
+    int token = m_Impl->nextOverlay++;
+    m_Impl->overlays.emplace_back(token, std::move(draw));
+    return token;
+}
+
+void ImGuiLayer::RemoveOverlay(int token) {
+    auto& overlays = m_Impl->overlays;
+    overlays.erase(std::remove_if(overlays.begin(), overlays.end(), [token](auto& entry) { return entry.first == token; }),
+                   overlays.end());
 }
 
 void ImGuiLayer::RenderGui() {
@@ -126,6 +164,17 @@ void ImGuiLayer::RenderGui() {
     while (pending.size() > 4) pending.pop_front();
     io.MousePos = sample.position;
     io.MouseDown[0] = sample.down;
+    for (int button = 1; button <= 2; ++button)
+        io.MouseDown[button] = Input::RawMouseButton(button) || Input::RawMouseButtonDown(button);
+    glm::vec2 wheel = Input::RawMouseScrollDelta();
+    io.MouseWheel = wheel.y;
+    io.MouseWheelH = wheel.x;
+    for (size_t i = 0; i < std::size(kKeys); ++i) io.KeysDown[i] = Held(kKeys[i].key);
+    io.KeyCtrl = Held(Keys::LeftCtrl) || Held(Keys::RightCtrl);
+    io.KeyShift = Held(Keys::LeftShift) || Held(Keys::RightShift);
+    io.KeyAlt = Held(Keys::LeftAlt) || Held(Keys::RightAlt);
+    io.KeySuper = Held(Keys::LeftGui) || Held(Keys::RightGui);
+    if (!Input::RawInputString().empty()) io.AddInputCharactersUTF8(Input::RawInputString().c_str());
 
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0.f, 0.f));
@@ -155,6 +204,12 @@ void ImGuiLayer::RenderGui() {
             m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, 1);
         }
     }
+    for (auto& [token, draw] : std::vector(m_Impl->overlays)) {
+        ImGui::PushID(-token);
+        draw();
+        ImGui::PopID();
+        m_Impl->splitter.SetCurrentChannel(m_Impl->drawList, 1);
+    }
     s_Current = nullptr;
 
     m_Impl->splitter.Merge(m_Impl->drawList);
@@ -164,6 +219,9 @@ void ImGuiLayer::RenderGui() {
     ImGui::Render();
     m_Impl->drawData = ImGui::GetDrawData();
     m_Impl->covered.swap(m_Impl->covering);
+    // What the GUI wants now is taken from the game in the frames until the next pass.
+    Input::SetGuiCapture(WantsPointerAt(Input::MousePosition()), io.WantCaptureKeyboard);
+    Input::SetGuiWantsText(io.WantTextInput);
     if (previous != nullptr && previous != m_Impl->context) ImGui::SetCurrentContext(previous);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 
@@ -33,8 +34,12 @@ public:
     static ImGuiLayer* Current();
     // Sends following draw calls of this pass behind (0) or in front (1).
     void UseChannel(int channel);
+    // Adds drawing done in every pass after the components' (engine services: messages, tools);
+    // returns its token.
+    int AddOverlay(std::function<void()> draw);
+    void RemoveOverlay(int token);
     // Marks a screen area of this pass as the GUI's for the pointer, on behalf of the component
-    // being drawn.
+    // being drawn (or of an overlay, while the overlay keeps covering it).
     void CoverArea(float x, float y, float width, float height);
 
 private:

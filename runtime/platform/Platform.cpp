@@ -127,6 +127,14 @@ void Platform::PollEvents() {
     // In the background the loop waits for the next event instead of spinning (Android blocks in
     // SDL's own event pump until the activity resumes).
     if (m_Paused) SDL_WaitEventTimeout(nullptr, 50);
+    // Typed text only while the GUI asks for it: on phones that is what shows the keyboard.
+    if (Input::GuiWantsText() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (Input::GuiWantsText()) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -154,13 +162,23 @@ void Platform::PollEvents() {
                     m_MouseHeld = true;
                     Input::PointerDown(toPixels(e.button.x, e.button.y));
                 }
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::Button(1, true);
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE) Input::Button(2, true);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && m_MouseHeld) {
                     m_MouseHeld = false;
                     Input::PointerUp(toPixels(e.button.x, e.button.y));
                 }
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT) Input::Button(1, false);
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_MIDDLE) Input::Button(2, false);
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                Input::Scroll(glm::vec2(e.wheel.preciseX, e.wheel.preciseY) *
+                              (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f));
+                break;
+            case SDL_TEXTINPUT: Input::Text(e.text.text); break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && m_TouchFinger < 0)
                     Input::PointerMove(toPixels(e.motion.x, e.motion.y));

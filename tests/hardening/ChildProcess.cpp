@@ -102,6 +102,57 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
+RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& outputFile) {
+    std::vector<std::string> words = EmulatorWords();
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (file >= 0) {
+            ::dup2(file, STDOUT_FILENO);
+            ::dup2(file, STDERR_FILENO);
+        }
+        ::execv(words.front().c_str(), argv.data());
+        ::_exit(127);
+    }
+    m_Pid = pid;
+}
+
+RunningChild::~RunningChild() { Stop(); }
+
+bool RunningChild::Running() {
+    if (m_Ended) return false;
+    int status = 0;
+    if (::waitpid(m_Pid, &status, WNOHANG) != m_Pid) return true;
+    m_Ended = true;
+    if (WIFSIGNALED(status)) {
+        m_Result.signalled = true;
+        m_Result.signal = WTERMSIG(status);
+    } else if (WIFEXITED(status)) {
+        m_Result.exitCode = WEXITSTATUS(status);
+    }
+    return false;
+}
+
+ChildResult RunningChild::Stop() {
+    if (Running()) {
+        ::kill(m_Pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_Pid, &status, 0);
+        m_Ended = true;
+        m_Result.killed = true;
+        m_Result.signalled = true;
+        m_Result.signal = SIGKILL;
+    }
+    return m_Result;
+}
+
 std::string RopeguardExe() { return ROPEGUARD_EXE; }
 
 std::string AssetsDir() {

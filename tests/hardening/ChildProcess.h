@@ -21,6 +21,25 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      std::chrono::microseconds killAfter = std::chrono::microseconds(0));
 
+// A child process that runs while the test goes on, its output going to files; killed when the
+// object goes if it still runs.
+class RunningChild {
+public:
+    RunningChild(const std::string& program, const std::vector<std::string>& args, const std::string& outputFile);
+    ~RunningChild();
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+    // True while the process runs.
+    bool Running();
+    // Kills it (if it still runs) and tells how it ended.
+    ChildResult Stop();
+
+private:
+    int m_Pid = -1;
+    bool m_Ended = false;
+    ChildResult m_Result;
+};
+
 // The path of the ropeguard executable of this build.
 std::string RopeguardExe();
 // The assets folder the tests use.

@@ -99,6 +99,79 @@ TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
     EXPECT_FALSE(layer->WantsPointerAt({150.f, 150.f}));
 }
 
+// Typed text, the keys, the wheel and the right button reach the GUI; while a text field is in use
+// the game reads no keys, and over a GUI window no wheel or right button.
+TEST_F(ImGuiLayerTest, KeysTextWheelAndRightButtonReachTheGui) {
+    class Form : public runtime::Component {
+    public:
+        void OnGUI() override {
+            ImGui::SetNextWindowPos(ImVec2(0.f, 0.f));
+            ImGui::SetNextWindowSize(ImVec2(400.f, 300.f));
+            ImGui::Begin("Form");
+            ImGui::InputText("name", name, sizeof name);
+            if (ImGui::IsWindowHovered()) {
+                wheel += ImGui::GetIO().MouseWheel;
+                if (ImGui::IsMouseClicked(1)) ++rightClicks;
+            }
+            if (auto* layer = runtime::ImGuiLayer::Current())
+                layer->CoverArea(0.f, 0.f, ImGui::GetWindowSize().x, ImGui::GetWindowSize().y);
+            ImGui::End();
+        }
+        char name[32] = "ab";
+        float wheel = 0.f;
+        int rightClicks = 0;
+    };
+    auto object = runtime::GameObject::Create("Form");
+    Form* form = object->AddComponent<Form>().get();
+    engine.Load({object});
+    engine.Frames(1);
+    using runtime::Input;
+    namespace Keys = runtime::Keys;
+
+    // Over the window: the wheel and the right button are the GUI's.
+    Input::PointerMove({200.f, 200.f});
+    engine.Frames(1);
+    Input::Scroll({0.f, 2.f});
+    Input::Button(1, true);
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_EQ(Input::MouseScrollDelta().y, 0.f);
+    EXPECT_TRUE(Input::RawMouseButtonDown(1));
+    engine.Frames(1);
+    Input::Button(1, false);
+    engine.Frames(1);
+    EXPECT_FLOAT_EQ(form->wheel, 2.f);
+    EXPECT_EQ(form->rightClicks, 1);
+
+    // Into the text field: typing, a backspace, and the keys kept from the game meanwhile.
+    Tap(150.f, 30.f);
+    EXPECT_TRUE(Input::GuiWantsText());
+    Input::Key(Keys::End, true);
+    engine.Frames(1);
+    Input::Key(Keys::End, false);
+    Input::Key(Keys::Backspace, true);
+    EXPECT_FALSE(Input::GetKeyDown(Keys::Backspace));
+    EXPECT_TRUE(Input::RawKeyDown(Keys::Backspace));
+    engine.Frames(1);
+    Input::Key(Keys::Backspace, false);
+    Input::Text("cé");
+    EXPECT_EQ(Input::InputString(), "");
+    engine.Frames(1);
+    EXPECT_STREQ(form->name, "acé");
+
+    // Away from it, the game has its keys and wheel back.
+    Input::Key(Keys::Escape, true);
+    engine.Frames(1);
+    Input::Key(Keys::Escape, false);
+    Input::PointerMove({800.f, 1500.f});
+    Tap(800.f, 1500.f);
+    EXPECT_FALSE(Input::GuiWantsText());
+    Input::Key(Keys::Letter('z'), true);
+    Input::Scroll({0.f, -1.f});
+    EXPECT_TRUE(Input::GetKeyDown(Keys::Letter('z')));
+    EXPECT_EQ(Input::MouseScrollDelta().y, -1.f);
+    Input::Key(Keys::Letter('z'), false);
+}
+
 TEST_F(ImGuiLayerTest, CallsOutsideAPassDrawNothing) {
     EXPECT_FALSE(runtime::GUI::Button({0.f, 0.f, 10.f, 10.f}, "x"));
     runtime::GUI::Box({0.f, 0.f, 10.f, 10.f}, "x");
