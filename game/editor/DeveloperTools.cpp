@@ -17,7 +17,14 @@ bool DeveloperTools::Install(runtime::Engine& engine, const DeveloperOptions& op
         if (options.edit >= 0 && !editor->Open(options.edit, error)) return false;
     }
     if (!options.watch && options.edit < 0) return true;
-    auto& reloader = runtime::AssetReloader::Install(engine, runtime::CreateFileWatcher(runtime::FileSystem::AssetsRoot()));
+    const std::string folder = runtime::FileSystem::AssetFolder();
+    if (folder.empty()) {
+        // Packed assets do not change while the game runs.
+        runtime::Log::Warning("Live reload watches an assets folder; " + runtime::FileSystem::AssetsRoot() +
+                              " is packed, so changes are not picked up");
+        return true;
+    }
+    auto& reloader = runtime::AssetReloader::Install(engine, runtime::CreateFileWatcher(folder));
     int level = options.level;
     reloader.OnAssetsReloaded([editor, level] {
         if (editor != nullptr) {
@@ -28,7 +35,7 @@ bool DeveloperTools::Install(runtime::Engine& engine, const DeveloperOptions& op
         }
     });
     if (editor != nullptr) reloader.SetRestart([editor](const std::vector<std::string>& paths) { editor->FilesReloaded(paths); });
-    runtime::Log::Info("Watching " + runtime::FileSystem::AssetsRoot() + " for changed files");
+    runtime::Log::Info("Watching " + folder + " for changed files");
     return true;
 }
 

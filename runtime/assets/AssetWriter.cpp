@@ -75,7 +75,17 @@ std::string AssetWriter::FileText(const std::string& path) {
 
 bool AssetWriter::WriteFile(const std::string& relativePath, const std::string& text, std::string& error) {
     namespace fs = std::filesystem;
-    const fs::path target = FileSystem::AssetPath(relativePath);
+    const std::string folder = FileSystem::AssetFolder();
+    const std::string name = FileSystem::AssetName(relativePath);
+    if (folder.empty()) {
+        error = FileSystem::AssetsRoot() + ": the assets are packed; files are written into an assets folder only";
+        return false;
+    }
+    if (name.empty()) {
+        error = relativePath + ": not a path inside the assets folder";
+        return false;
+    }
+    const fs::path target = fs::path(folder) / name;
     const fs::path temporary = target.string() + ".writing";
     auto fail = [&](const std::string& what) {
         error = target.string() + ": " + what;

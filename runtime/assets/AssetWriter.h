@@ -26,7 +26,8 @@ public:
     // asset at that path. Throws LoadError when the file is refused.
     static std::string FileText(const std::string& path);
     // Replaces a file below the assets folder whole: the text goes to a temporary file that is
-    // flushed and renamed over it. False with the reason when it cannot be written.
+    // flushed and renamed over it. False with the reason when it cannot be written (packed assets,
+    // a path leaving the folder, a failing disk).
     static bool WriteFile(const std::string& relativePath, const std::string& text, std::string& error);
 };
 

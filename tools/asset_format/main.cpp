@@ -94,7 +94,11 @@ int main(int argc, char** argv) {
     RegisterGameLibrary();
 
     namespace fs = std::filesystem;
-    const fs::path root = runtime::FileSystem::AssetsRoot();
+    const fs::path root = runtime::FileSystem::AssetFolder();
+    if (root.empty()) {
+        std::cerr << "asset_format: " << runtime::FileSystem::AssetsRoot() << " is an archive, not an assets folder\n";
+        return 2;
+    }
     std::vector<std::string> paths;
     for (const char* folder : {"templates", "data", "resources"}) {
         if (!fs::exists(root / folder)) continue;

@@ -16,7 +16,7 @@ namespace {
 // Every template and data asset the game ships (scenes are written by hand and not covered).
 std::vector<std::string> ShippedAssetFiles() {
     namespace fs = std::filesystem;
-    const fs::path root = runtime::FileSystem::AssetsRoot();
+    const fs::path root = runtime::FileSystem::AssetFolder();
     std::vector<std::string> paths;
     for (const char* folder : {"templates", "data", "resources"})
         for (const auto& entry : fs::recursive_directory_iterator(root / folder))
