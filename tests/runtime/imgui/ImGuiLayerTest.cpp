@@ -80,6 +80,24 @@ TEST_F(ImGuiLayerTest, ButtonIsTappedByScreenPosition) {
     }
 }
 
+TEST_F(ImGuiLayerTest, CanceledPressClicksNothingAndTheNextPressStillDoes) {
+    engine.Frames(1);
+    runtime::Input::PointerDown({150.f, 150.f});
+    engine.Frames(1);
+    runtime::Input::PointerCancel();  // the finger was lost over the button
+    engine.Frames(2);
+    EXPECT_EQ(panel->taps, 0);
+    // A lost finger and a new press in one frame: the new press is seen a frame later and clicks.
+    runtime::Input::PointerDown({150.f, 150.f});
+    engine.Frames(1);
+    runtime::Input::PointerCancel();
+    runtime::Input::PointerDown({160.f, 160.f});
+    engine.Frames(1);
+    runtime::Input::PointerUp({160.f, 160.f});
+    engine.Frames(3);
+    EXPECT_EQ(panel->taps, 1);
+}
+
 TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
     class Small : public runtime::Component {
     public:

@@ -100,6 +100,35 @@ TEST_F(PointerRouting, ReleaseAwayFromTheButtonOrOnADisabledOneGivesNoClick) {
     EXPECT_EQ(floor->taps + box->taps, 0);  // still a press on the interface
 }
 
+TEST_F(PointerRouting, HeldOffPressesMissTheInterfaceButNotTheScene) {
+    glm::vec2 button = *events->ButtonScreenPoint("StartButton");
+    glm::vec3 crate = camera->WorldToScreenPoint({0.f, 0.f, 0.f});
+    events->HoldOffUiPresses(0.5f);
+    events->HoldOffUiPresses(0.1f);  // a shorter hold-off does not cut the running one
+    Tap(button, button);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(floor->taps, 0) << "the press went to the interface, not through it";
+    Tap({crate.x, crate.y}, {crate.x, crate.y});
+    EXPECT_EQ(box->taps, 1);
+    engine.Frames(30);
+    EXPECT_FALSE(events->UiPressesHeldOff());
+    Tap(button, button);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerRouting, CanceledPressGivesNoClick) {
+    glm::vec2 button = *events->ButtonScreenPoint("StartButton");
+    Input::PointerDown(button);
+    engine.Frames(1);
+    EXPECT_TRUE(start->IsPressed());
+    Input::PointerCancel();
+    engine.Frames(1);
+    EXPECT_FALSE(start->IsPressed());
+    Input::PointerUp(button);  // a late release of the lost press
+    engine.Frames(1);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(PointerRouting, PressOnAColliderReachesItsTapCallbackOnce) {
     glm::vec3 onScreen = camera->WorldToScreenPoint({0.f, 0.f, 0.f});
     EXPECT_NEAR(onScreen.x, 540.f, 0.5f);
