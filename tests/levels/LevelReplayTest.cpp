@@ -25,14 +25,6 @@ int Count(const LevelSession& session, const std::string& text) {
 
 int SavedPlayerLevel() { return Engine::DI::DIContainer::AsSingle<Main::Level::ILevelsData>()->playerLevel(); }
 
-// The number of levels the game ships: the first group of the main scene's container.
-int ShippedLevels() {
-    testing_support::TempDir data;
-    LevelSession session(data.Path());
-    auto container = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath);
-    return container->levelsGroup.front().totalLevels();
-}
-
 // One headless run of a level in testing mode with a script, until the given game time.
 struct Outcome {
     bool completed = false;

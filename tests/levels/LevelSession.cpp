@@ -14,6 +14,7 @@
 #include "engine/di/DIContainer.h"
 #include "game/GameLibrary.h"
 #include "game/gameplay/TestLevelOption.h"
+#include "game/level/LevelsContainer.h"
 #include "game/level/LevelsSettings.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
@@ -129,6 +130,15 @@ std::string SourceText(const std::string& relative) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+int ShippedLevels() {
+    if (const char* assets = std::getenv("ROPEGUARD_ASSETS")) runtime::FileSystem::SetAssetsRoot(assets);
+    runtime::RegisterCoreLibrary();
+    apps::RegisterAppsLibrary();
+    RegisterGameLibrary();
+    auto container = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath);
+    return container->levelsGroup.front().totalLevels();
 }
 
 }  // namespace levels_test

@@ -57,4 +57,7 @@ private:
 // The text of a file of the source tree (tests/levels/level_0.win ...).
 std::string SourceText(const std::string& relative);
 
+// The number of levels the game ships: the first group of the main scene's container.
+int ShippedLevels();
+
 }  // namespace levels_test

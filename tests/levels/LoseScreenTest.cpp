@@ -4,12 +4,9 @@
 #include <string>
 
 #include "game/gameplay/Player.h"
-#include "game/gameplay/TestLevelOption.h"
-#include "game/level/LevelsContainer.h"
 #include "game/ui/PanelLose.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
-#include "runtime/assets/Assets.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
 #include "runtime/scene/GameObject.h"
@@ -23,14 +20,7 @@ namespace {
 // Every level lost by pressing only START: when the lose panel shows, the fallen runner lies on
 // screen and not behind the panel's card.
 TEST(LoseScreen, TheFallenRunnerIsInViewOnEveryLevel) {
-    int total = 0;
-    {
-        testing_support::TempDir data;
-        LevelSession session(data.Path());
-        total = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath)
-                    ->levelsGroup.front()
-                    .totalLevels();
-    }
+    const int total = ShippedLevels();
     for (int level = 0; level < total; ++level) {
         testing_support::TempDir data;
         LevelSession session(data.Path(), level);

@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "game/gameplay/TestLevelOption.h"
 #include "game/level/Level.h"
-#include "game/level/LevelsContainer.h"
 #include "game/ui/MenuHint.h"
 #include "runtime/app/Engine.h"
-#include "runtime/assets/Assets.h"
 #include "runtime/ui/Text.h"
 #include "tests/levels/LevelSession.h"
 #include "tests/support/TestEngine.h"
@@ -18,14 +15,7 @@ namespace {
 using Main::Level::LevelKind;
 
 TEST(MenuHint, EveryLevelGetsTheHintOfWhatItHolds) {
-    int total = 0;
-    {
-        testing_support::TempDir data;
-        LevelSession session(data.Path());
-        total = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath)
-                    ->levelsGroup.front()
-                    .totalLevels();
-    }
+    const int total = ShippedLevels();
     // The first levels teach ropes, then boxes, then both.
     const LevelKind first[] = {LevelKind::Ropes, LevelKind::Boxes, LevelKind::RopesAndBoxes};
     for (int level = 0; level < total; ++level) {

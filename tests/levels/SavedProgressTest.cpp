@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "game/gameplay/TestLevelOption.h"
-#include "game/level/LevelsContainer.h"
-#include "runtime/assets/Assets.h"
 #include "runtime/save/SaveFiles.h"
 #include "tests/levels/LevelSession.h"
 #include "tests/support/TestEngine.h"
@@ -18,11 +15,8 @@ TEST(SavedProgress, AnIndexPastTheGroupPlaysTheLastLevel) {
     testing_support::TempDir data;
     const std::string file = (data.Path() / "data" / "LevelsData.json").string();
     runtime::SaveFiles::SaveInt("id", 99, file);
+    const int last = ShippedLevels() - 1;
     LevelSession session(data.Path());
-    const int last = runtime::Assets::Load<Main::Level::LevelsContainer>(TestLevelOption::kContainerPath)
-                         ->levelsGroup.front()
-                         .totalLevels() -
-                     1;
     const std::string script = "tests/levels/level_" + std::to_string(last) + ".win";
     session.UseScript(SourceText(script), script);
     session.Begin();
