@@ -9,6 +9,7 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/RopeObstacle.h"
 #include "game/gameplay/main/Enemy.h"
+#include "game/ui/ScreenBar.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FieldVisitor.h"
@@ -84,48 +85,65 @@ void ClearOfLevel::LateUpdate() {
     runtime::Canvas* canvas = card ? card->GetCanvas() : nullptr;
     if (card == nullptr || camera == nullptr || canvas == nullptr) return;
     const float scale = canvas->ScaleFactor();
-    const float screenHeight = static_cast<float>(runtime::Screen::Height());
     if (!(scale > 0.f)) return;
-    const runtime::UiRect rect = card->GetRect();
-    const float height = rect.Size().y;
-    const float low = _bottom;
-    const float high = canvas->GetRootRect().max.y - _top;
+    const float screenHeight = static_cast<float>(runtime::Screen::Height());
+    // Canvas height (y up) of a span of screen rows (y down).
+    auto span = [&](float top, float bottom) { return std::make_pair((screenHeight - bottom) / scale, (screenHeight - top) / scale); };
 
-    // What lies across the card's columns, as spans of canvas height (y up).
+    std::vector<runtime::RectTransform*> moved{card};
+    for (const auto& follower : _followers)
+        if (runtime::RectTransform* each = follower.Get(); each && each->GetGameObject().ActiveInHierarchy())
+            moved.push_back(each);
+    runtime::UiRect block = card->GetRect();
+    for (runtime::RectTransform* each : moved) {
+        const runtime::UiRect rect = each->GetRect();
+        block.min = glm::min(block.min, rect.min);
+        block.max = glm::max(block.max, rect.max);
+    }
+    const float height = block.Size().y;
+    const float low = 0.f;
+    const float high = canvas->GetRootRect().max.y;
+
+    // What lies across the menu's columns, and the strips that cover the scene on every screen.
     std::vector<std::pair<float, float>> taken;
     for (const Box& box : KeptInView(*camera)) {
-        const float left = box.min.x / scale, right = box.max.x / scale;
-        if (right < rect.min.x || left > rect.max.x) continue;
-        taken.emplace_back((screenHeight - box.max.y) / scale - _spacing, (screenHeight - box.min.y) / scale + _spacing);
+        if (box.max.x / scale < block.min.x || box.min.x / scale > block.max.x) continue;
+        auto [spanLow, spanHigh] = span(box.min.y, box.max.y);
+        taken.emplace_back(spanLow - _spacing, spanHigh + _spacing);
     }
+    for (const CoveredStrip& strip : CoveredStrips())
+        if (strip.rect.height > 0.f) taken.push_back(span(strip.rect.y, strip.rect.y + strip.rect.height));
     std::sort(taken.begin(), taken.end());
 
-    // The tallest free band between the limits.
-    float bestLow = low, bestHigh = low, from = low;
-    auto consider = [&](float to) {
-        if (std::min(to, high) - from > bestHigh - bestLow) {
-            bestLow = from;
-            bestHigh = std::min(to, high);
-        }
-    };
+    // The free bands, from the bottom up.
+    std::vector<std::pair<float, float>> bands;
+    float from = low;
     for (const auto& [spanLow, spanHigh] : taken) {
         if (spanHigh <= from) continue;
         if (spanLow >= high) break;
-        consider(spanLow);
+        if (spanLow > from) bands.emplace_back(from, spanLow);
         from = std::max(from, spanHigh);
     }
-    consider(high);
-    if (bestHigh <= bestLow) return;
-    // Centred in the band; a band shorter than the card still gets the card's middle.
-    float center = 0.5f * (bestLow + bestHigh);
-    center = std::clamp(center, low + 0.5f * height, std::max(low + 0.5f * height, high - 0.5f * height));
-    card->anchoredPosition.y += center - rect.Center().y;
+    if (high > from) bands.emplace_back(from, high);
+    if (bands.empty()) return;
+
+    float bottom = 0.f;
+    auto fits = std::find_if(bands.begin(), bands.end(), [height](const auto& band) { return band.second - band.first >= height; });
+    if (fits != bands.end()) {
+        bottom = fits->first;
+    } else {
+        auto tallest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
+            return a.second - a.first < b.second - b.first;
+        });
+        bottom = std::clamp(0.5f * (tallest->first + tallest->second - height), low, std::max(low, high - height));
+    }
+    const float delta = bottom - block.min.y;
+    for (runtime::RectTransform* each : moved) each->anchoredPosition.y += delta;
 }
 
 void ClearOfLevel::VisitFields(runtime::FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_top", _top);
-    v.Visit("_bottom", _bottom);
+    v.Visit("_followers", _followers);
     v.Visit("_spacing", _spacing);
 }
 

@@ -15,8 +15,8 @@
 namespace levels_test {
 namespace {
 
-// Taps a player makes on the screens around a level, at 1080 x 1920 where the buttons' places are
-// known: START's centre (540, 1650) lies inside NEXT LEVEL (540, 1630, 600 x 170).
+// Taps a player makes on the screens around a level, at 1080 x 1920. START moves with the menu card
+// to stay off the level, so taps meant for it are aimed at it by name.
 class ScreenTaps : public ::testing::Test {
 protected:
     // Plays a script from the menu of a fresh save (the first level) for the given seconds.
@@ -54,11 +54,11 @@ TEST_F(ScreenTaps, OpenModalPanelTakesTheTapsBeneathIt) {
     for (const Case& panel : {Case{"SettingsButton", "SettingsCloseButton", "SettingsCard"},
                               Case{"StoreButton", "StoreCloseButton", "StoreCard"}}) {
         // START under the dimmed screen, then the dimmed screen itself.
-        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-at 540 1650\n1.4 tap-at 20 1800\n", 2.0);
+        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-ui StartButton\n1.4 tap-at 20 1800\n", 2.0);
         EXPECT_FALSE(GameManager::isStarted()) << panel.shown << ": START beneath was pressed";
         EXPECT_TRUE(Shown(panel.shown)) << panel.shown << ": a tap on the dimmed screen keeps it open";
 
-        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-ui " + panel.close + "\n1.5 tap-at 540 1650\n", 2.0);
+        Play(std::string("0.5 tap-ui ") + panel.open + "\n1.0 tap-ui " + panel.close + "\n1.5 tap-ui StartButton\n", 2.0);
         EXPECT_FALSE(Shown(panel.shown));
         EXPECT_TRUE(GameManager::isStarted()) << panel.shown << ": closed, START works again";
 
@@ -78,8 +78,9 @@ TEST_F(ScreenTaps, TapDuringAPanelTransitionDoesNothing) {
 }
 
 TEST_F(ScreenTaps, DoubleTapOnNextLevelDoesNotStartTheNextLevel) {
-    // Level 0 is won at about 8 s; its win panel shows 2 s later.
-    Play(SourceText("tests/levels/level_0.win") + "13.0 tap-at 540 1630\n13.15 tap-at 540 1630\n", 15.0);
+    // Level 0 is won at about 8 s; its win panel shows 2 s later. The second tap of the double tap
+    // lands on START of the level the first one loaded.
+    Play(SourceText("tests/levels/level_0.win") + "13.0 tap-ui NextButton\n13.15 tap-ui StartButton\n", 15.0);
     EXPECT_TRUE(session->Logged("Level 'Level1' is loaded"));
     EXPECT_FALSE(GameManager::isStarted()) << "the second tap landed on START";
     EXPECT_TRUE(Shown("StartButton"));
