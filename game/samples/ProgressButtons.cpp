@@ -23,6 +23,8 @@ constexpr const char* kGameMode = "samples";
 
 void ProgressButtons::StartLevel() {
     int level = _level.value();
+    // As in a game, one start per level: a second tap is no second record.
+    if (m_Playing) return Say("Level " + std::to_string(level) + " is playing: FAIL or COMPLETE it");
     m_Playing = true;
     m_StartedAt = runtime::Time::GetTime();
     apps::EventsLogger::ProgressStartEvent(std::make_shared<apps::ProgressStartInfo>(

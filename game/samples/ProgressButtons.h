@@ -17,7 +17,7 @@ namespace Main::Samples {
 // The level number is a saved field of its own; a completion raises it.
 class ProgressButtons : public runtime::Component {
 public:
-    // Reports a start ("MakeStart" interstitial).
+    // Reports a start ("MakeStart" interstitial), unless a level is playing.
     void StartLevel();
     // Reports a failure of the started level ("MakeLose" interstitial).
     void FailLevel();

@@ -10,24 +10,28 @@
 namespace Main::Samples {
 
 void RewardedVideoButton::Watch() {
-    // The reward may come after this scene is gone; it then goes nowhere.
+    // The video may end after this scene is gone: the reward is paid all the same, and only the
+    // button's own bookkeeping is skipped then.
     auto self = runtime::Ref<RewardedVideoButton>::FromRaw(this);
-    bool shown = apps::ADSManager::ShowRewardedVideo(_placement, [self] {
-        if (auto* button = self.Get()) button->Grant();
-    });
+    bool shown = apps::ADSManager::ShowRewardedVideo(
+        _placement, [self, reward = _reward, placement = _placement] { Grant(reward, placement, self); });
     if (!shown) return Say("No rewarded video ready");
     apps::EventsLogger::AdEvent(apps::EventADSName::video_ads_started, apps::AdType::rewarded, _placement,
                                 apps::EventADSResult::start);
     Say("Watch to the end for +" + std::to_string(_reward) + " coins");
 }
 
-void RewardedVideoButton::Grant() {
+void RewardedVideoButton::Grant(int reward, const std::string& placement,
+                                const runtime::Ref<RewardedVideoButton>& button) {
     auto money = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
-    if (!money || !money->AddMoney(_reward)) return Say("Watched, but no coins could be granted");
-    ++m_Rewards;
-    apps::EventsLogger::AdEvent(apps::EventADSName::video_ads_watch, apps::AdType::rewarded, _placement,
+    bool granted = money && money->AddMoney(reward);
+    apps::EventsLogger::AdEvent(apps::EventADSName::video_ads_watch, apps::AdType::rewarded, placement,
                                 apps::EventADSResult::watched);
-    Say("Reward granted: +" + std::to_string(_reward) + " coins");
+    RewardedVideoButton* shown = button.Get();
+    if (shown == nullptr) return;
+    if (!granted) return shown->Say("Watched, but no coins could be granted");
+    ++shown->m_Rewards;
+    shown->Say("Reward granted: +" + std::to_string(reward) + " coins");
 }
 
 void RewardedVideoButton::Say(const std::string& text) {

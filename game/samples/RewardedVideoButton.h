@@ -30,7 +30,9 @@ public:
     runtime::Ref<runtime::Text> _status;
 
 private:
-    void Grant();
+    // Pays a reward through the container's money service, whether or not its button still exists.
+    static void Grant(int reward, const std::string& placement,
+                      const runtime::Ref<RewardedVideoButton>& button);
     void Say(const std::string& text);
 
     int m_Rewards = 0;

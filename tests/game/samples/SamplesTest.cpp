@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "apps/ads/ADSManager.h"
@@ -184,6 +185,11 @@ TEST_F(SamplesTest, DragsMoveBoxesOnTheGroundAndUiPressesDoNot) {
     ASSERT_NE(dragger, nullptr);
     auto position = [&](const std::string& name) { return Find(name)->GetTransform().GetPosition(); };
     const glm::vec3 red = position("RedBox"), blue = position("BlueBox"), yellow = position("YellowBox");
+    // The script presses where the boxes stand at 1080x1920; a new framing needs new points.
+    for (auto [box, x, y] : {std::tuple{red, 303.f, 752.f}, {blue, 540.f, 945.f}, {yellow, 777.f, 752.f}}) {
+        glm::vec3 shown = runtime::Camera::Main()->WorldToScreenPoint(box);
+        ASSERT_LT(glm::distance(glm::vec2(shown), glm::vec2(x, y)), 30.f) << "update dragging.input";
+    }
     // Where the pointer's ray crosses the ground, by the framework's own cross ray.
     Engine::CrossRay ground(runtime::Camera::Main(), Engine::NormalAxis::Horizontal, 0.f);
     auto onGround = [&](float x, float y) {
@@ -276,8 +282,14 @@ TEST_F(SamplesTest, ProgressReachesEverySinkAdsArePacedRewardsNeedTheEnd) {
     auto* video = session->Get().FindObjectOfType<Main::Samples::RewardedVideoButton>();
     ASSERT_NE(video, nullptr);
 
+    RunUntil(0.9);
+    EXPECT_EQ(Label("ProgressText"), "Level 1 is playing: FAIL or COMPLETE it");
     RunUntil(1.8);
-    EXPECT_TRUE(session->Logged("Progress-Event, ProgressionStatus: Started, progression: 1"));
+    int starts = 0;
+    for (const std::string& line : session->Lines())
+        starts +=
+            line.find("Progress-Event, ProgressionStatus: Started, progression: 1") != std::string::npos;
+    EXPECT_EQ(starts, 1);
     EXPECT_TRUE(session->Logged("Progress-Event, ProgressionStatus: Completed, progression: 1"));
     EXPECT_EQ(Label("AdsText"), "No interstitial at MakeWin: too soon or none ready");
     EXPECT_EQ(Label("ProgressText"), "Press START first");
@@ -317,6 +329,17 @@ TEST_F(SamplesTest, ProgressReachesEverySinkAdsArePacedRewardsNeedTheEnd) {
     RunUntil(38.5);
     EXPECT_TRUE(simulator->bannerIsDisplaying());
     EXPECT_EQ(Label("BannerButtonLabel"), "HIDE BANNER");
+
+    // A video still on screen when its scene goes: the banner goes with the scene, the reward stays.
+    RunUntil(39.5);
+    ASSERT_TRUE(simulator->rewardsVideoIsDisplaying());
+    session->Get().Scenes().LoadScene("Samples");
+    RunUntil(40.5);
+    EXPECT_FALSE(simulator->bannerIsDisplaying());
+    EXPECT_TRUE(simulator->rewardsVideoIsDisplaying());
+    RunUntil(41.5);
+    EXPECT_FALSE(simulator->rewardsVideoIsDisplaying());
+    EXPECT_EQ(Saved("samples_money", "totalMoney"), 200);
     ExpectNoErrors();
 }
 
