@@ -22,11 +22,13 @@
 #include "game/samples/Draggable.h"
 #include "game/samples/GroundDragger.h"
 #include "game/samples/RewardedVideoButton.h"
+#include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/camera/VirtualCamera.h"
 #include "runtime/imgui/ImGuiLayer.h"
+#include "runtime/input/Input.h"
 #include "runtime/render/Camera.h"
 #include "runtime/save/SaveFiles.h"
 #include "runtime/scene/GameObject.h"
@@ -81,7 +83,7 @@ protected:
     std::unique_ptr<LevelSession> session;
 };
 
-TEST_F(SamplesTest, MenuOpensEachSampleAndBackReturns) {
+TEST_F(SamplesTest, MenuOpensEachSampleBackAndBackKeyReturn) {
     const std::vector<std::pair<std::string, std::string>> entries = {{"CoinsSample", "SampleCoins"},
                                                                       {"CamerasSample", "SampleCameras"},
                                                                       {"DraggingSample", "SampleDragging"},
@@ -105,6 +107,24 @@ TEST_F(SamplesTest, MenuOpensEachSampleAndBackReturns) {
         EXPECT_EQ(session->Get().Scenes().ActiveSceneName(), "Samples") << "back from " << entry.second;
         at += 1.0;
     }
+
+    // The back key goes back from a sample, and leaves the application from the menu.
+    auto back = [&] {
+        runtime::Input::Key(runtime::Input::kKeyBack, true);
+        session->Frames(1);
+        runtime::Input::Key(runtime::Input::kKeyBack, false);
+        session->Frames(1);
+    };
+    runtime::Application::ClearQuit();
+    session->Get().Scenes().LoadScene("SampleUpgrades");
+    session->Frames(2);
+    back();
+    session->Frames(1);
+    EXPECT_EQ(session->Get().Scenes().ActiveSceneName(), "Samples");
+    EXPECT_FALSE(runtime::Application::SystemBackRequested());
+    back();
+    EXPECT_TRUE(runtime::Application::SystemBackRequested());
+    runtime::Application::ClearQuit();
     ExpectNoErrors();
 }
 
