@@ -18,7 +18,12 @@ void Collider::SetTrigger(bool trigger) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     if (!HasGameObject()) return nullptr;
-    return GetGameObject().GetComponentInParent<Rigidbody>();
+    // Bodies come and go, and objects change parents, only with a structure change.
+    if (m_BodyFoundAt != StructureVersion()) {
+        m_Body = GetGameObject().GetComponentInParent<Rigidbody>();
+        m_BodyFoundAt = StructureVersion();
+    }
+    return m_Body;
 }
 
 void Collider::ShapeChanged() { ++m_ShapeVersion; }

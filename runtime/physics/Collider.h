@@ -56,6 +56,9 @@ private:
     friend class ColliderRegistry;
     int m_RegistryIndex = -1;
     uint32_t m_ShapeVersion = 0;
+    // The attached body as found at a structure version (see Object::StructureVersion).
+    mutable Rigidbody* m_Body = nullptr;
+    mutable uint64_t m_BodyFoundAt = 0;
 };
 
 }  // namespace runtime

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <map>
@@ -68,7 +69,28 @@ public:
 
 private:
     struct Plane;
-    void StepRope(Rope& rope, float deltaTime, int firstParticle);
+    struct Work;
+    // One rope's links as the side-by-side sweeps read them.
+    struct Lane {
+        glm::vec3* x;
+        const float* weight;
+        float rest;
+        int links;
+    };
+    // A collider's snapshot, taken again only when its placement, shape or trigger flag changed.
+    struct Snapshot {
+        uint64_t id = 0;
+        uint32_t placement = 0;
+        uint32_t shapeVersion = 0;
+        bool trigger = false;
+        uint64_t usedInStep = 0;
+        ColliderGeometry geometry;
+    };
+    void Prepare(Work& work, float deltaTime);
+    void Integrate(Work& work, int substep, float h);
+    void Collide(Work& work);
+    void Finish(Work& work, float h);
+    const ColliderGeometry& SnapshotOf(const Collider& collider);
     void Raise();
 
     int _substeps = 4;
@@ -84,7 +106,13 @@ private:
     int m_StepToken = 0;
     std::vector<Rope*> m_Ropes;
     std::vector<RopeContact> m_Contacts;
-    std::unordered_map<const Collider*, ColliderGeometry> m_Shapes;
+    std::unordered_map<const Collider*, Snapshot> m_Shapes;
+    uint64_t m_StepCount = 0;
+    // Working state of each rope's step, kept to spare the allocations.
+    std::vector<Work> m_Work;
+    std::vector<Lane> m_Lanes;
+    std::vector<Collider*> m_Candidates;
+    std::vector<int> m_RunShapes;
 };
 
 }  // namespace runtime

@@ -94,6 +94,7 @@ void Transform::Refresh() const {
     }
     m_Dirty = false;
     m_InverseDirty = true;
+    ++m_WorldVersion;
 }
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {

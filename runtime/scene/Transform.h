@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,12 @@ public:
     // Turns the transform so that +Z points at a world point.
     void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0.f, 1.f, 0.f));
 
+    // A number that changes whenever the world placement has changed since it was last read.
+    uint32_t WorldVersion() const {
+        Refresh();
+        return m_WorldVersion;
+    }
+
     // Local-to-world matrix.
     const glm::mat4& LocalToWorldMatrix() const;
     // World-to-local matrix.
@@ -89,6 +96,7 @@ private:
     // Below an out-of-date transform every transform is out of date, so marking stops early.
     mutable bool m_Dirty = true;
     mutable bool m_InverseDirty = true;
+    mutable uint32_t m_WorldVersion = 0;
     mutable glm::mat4 m_World{1.f};
     mutable glm::mat4 m_WorldInverse{1.f};
     mutable glm::quat m_WorldRotation{1.f, 0.f, 0.f, 0.f};
