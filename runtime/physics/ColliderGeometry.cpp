@@ -58,30 +58,45 @@ ColliderGeometry ColliderGeometry::Capture(const Collider& collider) {
     glm::vec3 origin = t.GetPosition();
     g.rotation = t.GetRotation();
     auto place = [&](const glm::vec3& center) { g.position = origin + g.rotation * (center * scale); };
-    if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
-        place(controller->GetCenter());
-        float radius = controller->GetRadius() * MaxAbs(scale.x, scale.z);
-        g.extents = glm::vec3(radius, std::max(0.f, 0.5f * controller->GetHeight() * std::abs(scale.y) - radius), 0.f);
-        g.axis = g.rotation * glm::vec3(0, 1, 0);
-    } else if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        place(box->GetCenter());
-        g.extents = glm::abs(box->GetSize() * scale) * 0.5f;
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        place(sphere->GetCenter());
-        g.extents = glm::vec3(std::abs(sphere->GetRadius()) * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        place(capsule->GetCenter());
-        int axis = std::clamp(capsule->GetDirection(), 0, 2);
-        float radiusScale = axis == 0 ? MaxAbs(scale.y, scale.z) : axis == 1 ? MaxAbs(scale.x, scale.z) : MaxAbs(scale.x, scale.y);
-        float radius = std::abs(capsule->GetRadius()) * radiusScale;
-        g.extents = glm::vec3(radius, std::max(0.f, 0.5f * std::abs(capsule->GetHeight() * scale[axis]) - radius), 0.f);
-        glm::vec3 local(0.f);
-        local[axis] = 1.f;
-        g.axis = g.rotation * local;
-    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        g.position = origin;
-        const auto& vertices = mesh->GetVertices();
-        for (int index : mesh->ValidTriangles()) g.triangles.push_back(t.TransformPoint(vertices[index]));
+    switch (g.shape) {
+        case ColliderShape::Capsule:
+            if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+                place(capsule->GetCenter());
+                int axis = std::clamp(capsule->GetDirection(), 0, 2);
+                float radiusScale = axis == 0   ? MaxAbs(scale.y, scale.z)
+                                    : axis == 1 ? MaxAbs(scale.x, scale.z)
+                                                : MaxAbs(scale.x, scale.y);
+                float radius = std::abs(capsule->GetRadius()) * radiusScale;
+                g.extents = glm::vec3(radius, std::max(0.f, 0.5f * std::abs(capsule->GetHeight() * scale[axis]) - radius), 0.f);
+                glm::vec3 local(0.f);
+                local[axis] = 1.f;
+                g.axis = g.rotation * local;
+            } else if (auto* controller = dynamic_cast<const CharacterController*>(&collider)) {
+                place(controller->GetCenter());
+                float radius = controller->GetRadius() * MaxAbs(scale.x, scale.z);
+                g.extents = glm::vec3(radius, std::max(0.f, 0.5f * controller->GetHeight() * std::abs(scale.y) - radius), 0.f);
+                g.axis = g.rotation * glm::vec3(0, 1, 0);
+            }
+            break;
+        case ColliderShape::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            place(box.GetCenter());
+            g.extents = glm::abs(box.GetSize() * scale) * 0.5f;
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            place(sphere.GetCenter());
+            g.extents = glm::vec3(std::abs(sphere.GetRadius()) * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            g.position = origin;
+            const auto& vertices = mesh.GetVertices();
+            for (int index : mesh.ValidTriangles()) g.triangles.push_back(t.TransformPoint(vertices[index]));
+            break;
+        }
     }
 
     switch (g.shape) {

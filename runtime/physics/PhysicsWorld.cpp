@@ -115,8 +115,60 @@ bool ForEachConvexPart(const btCollisionObject& object, Part&& part) {
     return true;
 }
 
-// Signed distance between two convex shapes (negative when they overlap).
+// A sphere or capsule as a segment (a point for a sphere) with a radius; false for other shapes.
+bool AsSegment(const btConvexShape& shape, const btTransform& pose, btVector3& a, btVector3& b, btScalar& radius) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        a = b = pose.getOrigin();
+        radius = static_cast<const btSphereShape&>(shape).getRadius();
+        return true;
+    }
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        btVector3 half(0, 0, 0);
+        half[capsule.getUpAxis()] = capsule.getHalfHeight();
+        a = pose * -half;
+        b = pose * half;
+        radius = capsule.getRadius();
+        return true;
+    }
+    return false;
+}
+
+// Squared distance between the segments p0-p1 and q0-q1 (either may be a point).
+btScalar SegmentDistance2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    if (a <= SIMD_EPSILON && e <= SIMD_EPSILON) return r.length2();
+    if (a <= SIMD_EPSILON) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= SIMD_EPSILON) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > SIMD_EPSILON ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+// Signed distance between two convex shapes (negative when they overlap): exact for spheres and
+// capsules, GJK between the shapes' cores otherwise.
 float ConvexDistance(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB) {
+    btVector3 a0, a1, b0, b1;
+    btScalar ra = 0, rb = 0;
+    if (AsSegment(a, poseA, a0, a1, ra) && AsSegment(b, poseB, b0, b1, rb))
+        return std::sqrt(SegmentDistance2(a0, a1, b0, b1)) - ra - rb;
     btGjkEpaSolver2::sResults result;
     btVector3 guess = poseA.getOrigin() - poseB.getOrigin();
     if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result))
@@ -140,6 +192,8 @@ struct PhysicsWorld::ColliderRec {
     int childIndex = -1;
     uint32_t builtVersion = ~0u;
     glm::vec3 builtScale{0.f};
+    // The placement whose scale was last found equal to the built one.
+    uint32_t checkedPlacement = ~0u;
     bool builtTrigger = false;
     bool followsBody = false;
     glm::vec3 lastPosition{NAN};
@@ -232,6 +286,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     m_BodyIndex[&body] = rec.get();
     m_Bodies.push_back(std::move(rec));
     m_StructureDirty = true;
+    m_OrderDirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -373,6 +428,7 @@ void PhysicsWorld::AttachStandalone(ColliderRec& rec) {
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRec& rec) {
+    m_OrderDirty = true;
     DetachJointsOf(rec);
     if (rec.body) {
         m_World->removeRigidBody(rec.body.get());
@@ -412,6 +468,7 @@ void PhysicsWorld::RebuildBody(BodyRec& rec) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, rec.motion.get(), shape, inertia);
     info.m_friction = 0.6f;
     rec.body = std::make_unique<btRigidBody>(info);
+    m_OrderDirty = true;
     rec.body->setUserPointer(&rec.owner);
     int flags = rec.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0;
     if (rec.inert) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -509,8 +566,12 @@ void PhysicsWorld::Flush() {
         Collider& c = *rec->collider;
         bool changed = rec->builtVersion != c.ShapeVersion() || rec->builtTrigger != c.IsTrigger();
         if (!changed && rec->shape) {
-            glm::vec3 scale = c.GetTransform().GetLossyScale();
-            changed = glm::any(glm::greaterThan(glm::abs(scale - rec->builtScale), glm::vec3(1e-6f)));
+            uint32_t placement = c.GetTransform().WorldVersion();
+            if (placement != rec->checkedPlacement) {
+                glm::vec3 scale = c.GetTransform().GetLossyScale();
+                changed = glm::any(glm::greaterThan(glm::abs(scale - rec->builtScale), glm::vec3(1e-6f)));
+                if (!changed) rec->checkedPlacement = placement;
+            }
         }
         if (changed) {
             rec->builtVersion = ~0u;
@@ -695,14 +756,19 @@ bool PhysicsWorld::OverlapTrigger(const btCollisionObject* a, const btCollisionO
 }
 
 void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
-    // Parents first, so that a child's world pose is written over its final parent pose.
-    std::vector<BodyRec*> order;
-    order.reserve(m_Bodies.size());
-    for (auto& rec : m_Bodies)
-        if (rec->body) order.push_back(rec.get());
-    std::stable_sort(order.begin(), order.end(), [](const BodyRec* a, const BodyRec* b) {
-        return Depth(a->rigidbody->GetGameObject()) < Depth(b->rigidbody->GetGameObject());
-    });
+    // Parents first, so that a child's world pose is written over its final parent pose. The
+    // order holds until bodies come or go or objects change parents.
+    if (m_OrderDirty || m_OrderVersion != Object::StructureVersion()) {
+        m_Order.clear();
+        for (auto& rec : m_Bodies)
+            if (rec->body) m_Order.push_back(rec.get());
+        std::stable_sort(m_Order.begin(), m_Order.end(), [](const BodyRec* a, const BodyRec* b) {
+            return Depth(a->rigidbody->GetGameObject()) < Depth(b->rigidbody->GetGameObject());
+        });
+        m_OrderDirty = false;
+        m_OrderVersion = Object::StructureVersion();
+    }
+    const std::vector<BodyRec*>& order = m_Order;
     for (BodyRec* rec : order) {
         Rigidbody& rb = *rec->rigidbody;
         Transform& t = rb.GetTransform();

@@ -1,3 +1,6 @@
+#include <functional>
+
+#include "runtime/physics/MeshCollider.h"
 #include "tests/runtime/physics/PhysicsFixture.h"
 
 using namespace physics_test;
@@ -111,6 +114,73 @@ TEST_F(TriggerTest, IgnoredLayerPairProducesNoTriggerOrContact) {
     EXPECT_TRUE(zoneLog->log.empty());
     // The crate falls through the floor of the ignored layer.
     EXPECT_LT(crate->GetTransform().GetPosition().y, -4.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A character's trigger capsule (radius 0.4, 2 high, kinematic) and something just inside its
+// reach, just outside it or deep inside it, for each kind of shape: overlap means touching.
+TEST_F(TriggerTest, OverlapIsExactForEveryShapeKind) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;  // the probe's centre from the standing capsule's
+        bool overlaps;
+        std::function<void(GameObject&)> shape;
+    };
+    auto sphere = [](float radius) {
+        return [radius](GameObject& o) { o.AddComponent<runtime::SphereCollider>()->SetRadius(radius); };
+    };
+    auto lyingCapsule = [](GameObject& o) {
+        auto capsule = o.AddComponent<runtime::CapsuleCollider>();
+        capsule->SetRadius(0.1f);
+        capsule->SetHeight(1.f);
+        capsule->SetDirection(2);
+    };
+    auto box = [](GameObject& o) { o.AddComponent<runtime::BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f}); };
+    const std::vector<Case> cases = {
+        {"sphere touching", {0.64f, 0, 0}, true, sphere(0.25f)},
+        {"sphere apart", {0.66f, 0, 0}, false, sphere(0.25f)},
+        {"sphere deep inside", {0, 0, 0}, true, sphere(0.1f)},
+        {"capsule side touching", {0.49f, 0, 0}, true, lyingCapsule},
+        {"capsule side apart", {0.52f, 0, 0}, false, lyingCapsule},
+        // Lying along z, 1 long: its rounded end reaches 0.5 from its centre.
+        {"capsule end touching", {0, 0, 0.88f}, true, lyingCapsule},
+        {"capsule end apart", {0, 0, 0.92f}, false, lyingCapsule},
+        {"capsule through", {0, 0, 0}, true, lyingCapsule},
+        {"box touching", {0.63f, 0, 0}, true, box},
+        {"box apart", {0.67f, 0, 0}, false, box},
+        {"box deep inside", {0.1f, 0, 0}, true, box},
+    };
+    std::vector<ContactRecorder*> logs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        float z = 10.f * static_cast<float>(i + 1);
+        auto runner = Object("Runner", {0, 1, z});
+        auto trigger = runner->AddComponent<runtime::CapsuleCollider>();
+        trigger->SetRadius(0.4f);
+        trigger->SetHeight(2.f);
+        trigger->SetTrigger(true);
+        Body(*runner, true, false);
+        logs.push_back(runner->AddComponent<ContactRecorder>().get());
+        auto probe = Object(cases[i].name, glm::vec3(0, 1, z) + cases[i].at);
+        cases[i].shape(*probe);
+        Body(*probe, true, false);
+    }
+    // A static triangle mesh crossing the last capsule's place: the pair needs full contacts.
+    auto wall = Object("Wall", {0, 1, -10});
+    wall->AddComponent<runtime::MeshCollider>()->SetMesh({{0, -2, -2}, {0, 2, -2}, {0, 2, 2}, {0, -2, 2}}, {0, 1, 2, 0, 2, 3});
+    auto walker = Object("Walker", {0.3f, 1, -10});
+    auto walkerTrigger = walker->AddComponent<runtime::CapsuleCollider>();
+    walkerTrigger->SetRadius(0.4f);
+    walkerTrigger->SetTrigger(true);
+    Body(*walker, true, false);
+    auto walkerLog = walker->AddComponent<ContactRecorder>();
+    Load();
+    Frames(3);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(logs[i]->Count(std::string("enter:") + cases[i].name), cases[i].overlaps ? 1 : 0) << cases[i].name;
+    EXPECT_EQ(walkerLog->Count("enter:Wall"), 1);
 }
 
 }  // namespace
