@@ -128,19 +128,34 @@ std::shared_ptr<Mesh> Plane() {
 }
 
 void UpdateTube(Mesh& mesh, const std::vector<glm::vec3>& points, float radius, int sides) {
-    mesh.positions.clear();
-    mesh.normals.clear();
-    mesh.uvs.clear();
-    mesh.indices.clear();
     mesh.MarkChanged();
-    if (points.size() < 2 || sides < 3) return;
+    if (points.size() < 2 || sides < 3) {
+        mesh.positions.clear();
+        mesh.normals.clear();
+        mesh.uvs.clear();
+        mesh.indices.clear();
+        return;
+    }
     // A frame carried along the line (parallel transport) so the tube does not twist at bends.
     glm::vec3 tangent = points[1] - points[0];
     if (glm::length(tangent) < 1e-6f) tangent = glm::vec3(0.f, 0.f, 1.f);
     tangent = glm::normalize(tangent);
     glm::vec3 side = std::abs(tangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     glm::vec3 normal = glm::normalize(glm::cross(side, tangent));
+    // The ring's directions are the same for every point.
+    const size_t stride = static_cast<size_t>(sides) + 1;
+    thread_local std::vector<glm::vec2> ring;
+    ring.resize(stride);
+    for (int s = 0; s <= sides; ++s) {
+        float a = glm::two_pi<float>() * s / sides;
+        ring[s] = {std::cos(a), std::sin(a)};
+    }
+    const size_t vertices = points.size() * stride;
+    mesh.positions.resize(vertices);
+    mesh.normals.resize(vertices);
+    mesh.uvs.resize(vertices);
     float travelled = 0.f;
+    size_t at = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         glm::vec3 next = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
         glm::vec3 prev = i > 0 ? points[i] - points[i - 1] : next;
@@ -154,16 +169,21 @@ void UpdateTube(Mesh& mesh, const std::vector<glm::vec3>& points, float radius, 
         }
         glm::vec3 binormal = glm::cross(tangent, normal);
         if (i > 0) travelled += glm::length(points[i] - points[i - 1]);
-        for (int s = 0; s <= sides; ++s) {
-            float a = glm::two_pi<float>() * s / sides;
-            glm::vec3 n = normal * std::cos(a) + binormal * std::sin(a);
-            AddVertex(mesh, points[i] + n * radius, n, {float(s) / sides, travelled});
+        for (int s = 0; s <= sides; ++s, ++at) {
+            glm::vec3 n = normal * ring[s].x + binormal * ring[s].y;
+            mesh.positions[at] = points[i] + n * radius;
+            mesh.normals[at] = n;
+            mesh.uvs[at] = {float(s) / sides, travelled};
         }
     }
-    uint32_t stride = sides + 1;
+    // The triangles depend only on the number of points and sides.
+    const size_t indexCount = (points.size() - 1) * static_cast<size_t>(sides) * 6;
+    if (mesh.indices.size() == indexCount && mesh.indices.size() > 5 && mesh.indices[2] == stride) return;
+    mesh.indices.clear();
+    mesh.indices.reserve(indexCount);
     for (uint32_t i = 0; i + 1 < points.size(); ++i) {
         for (uint32_t s = 0; s < uint32_t(sides); ++s) {
-            uint32_t a = i * stride + s, b = a + 1, c = a + stride, d = c + 1;
+            uint32_t a = i * uint32_t(stride) + s, b = a + 1, c = a + uint32_t(stride), d = c + 1;
             mesh.indices.insert(mesh.indices.end(), {a, b, c, b, d, c});
         }
     }

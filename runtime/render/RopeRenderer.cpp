@@ -24,9 +24,10 @@ void RopeRenderer::LateUpdate() {
     Rope* rope = GetGameObject().GetComponent<Rope>();
     if (!rope || !GetMesh()) return;
     // The particles are in world space; the mesh is drawn with this object's transform.
-    std::vector<glm::vec3> points;
-    points.reserve(rope->GetParticlePositions().size());
-    for (const glm::vec3& p : rope->GetParticlePositions()) points.push_back(GetTransform().InverseTransformPoint(p));
+    thread_local std::vector<glm::vec3> points;
+    points.clear();
+    const glm::mat4& toLocal = GetTransform().WorldToLocalMatrix();
+    for (const glm::vec3& p : rope->GetParticlePositions()) points.push_back(glm::vec3(toLocal * glm::vec4(p, 1.f)));
     float radius = _radius > 0.f ? _radius : rope->GetParticleRadius();
     Primitives::UpdateTube(*GetMesh(), points, radius, _sides);
 }
