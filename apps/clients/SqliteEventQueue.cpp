@@ -94,16 +94,31 @@ bool KeepsConnection(int code) {
 SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits, std::string vfs)
     : m_Path(std::move(path)), m_Vfs(std::move(vfs)), m_Limits(limits) {
     m_FlushToken = runtime::Application::AddSaveFlush([this] { Checkpoint(); });
+    // The first write of a run waits for the disk (a new file's set-up, the log's first header),
+    // so during the start-up calls are held in memory and written once the first frame is out.
+    // An existing file is opened at once: reading it does not wait.
+    if (runtime::Application::StartupUnderWay()) {
+        m_Deferred = true;
+        m_AfterStartupToken = runtime::Application::AfterStartup([this] {
+            m_AfterStartupToken = 0;
+            m_Deferred = false;
+            if (HeldCount() > 0 || m_Delivered > 0) Store();
+        });
+        if (runtime::Storage::Current().Exists(m_Path) == 0) Open();
+        return;
+    }
     Open();
 }
 
 SqliteEventQueue::~SqliteEventQueue() {
+    runtime::Application::CancelAfterStartup(m_AfterStartupToken);
     runtime::Application::RemoveSaveFlush(m_FlushToken);
     if (HeldCount() > 0) Store();
     Close();
 }
 
 void SqliteEventQueue::Checkpoint() {
+    m_Deferred = false;
     if (HeldCount() > 0) Store();
     // The log's commits are synced only at checkpoints; this one also empties the log file.
     if (m_Db != nullptr) sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -251,7 +266,7 @@ bool SqliteEventQueue::Store() {
 void SqliteEventQueue::Push(QueuedEvent event) {
     if (!m_Held) m_Held = std::make_unique<MemoryEventQueue>(m_Limits, m_LastId + 1);
     m_Held->Push(std::move(event));
-    Store();
+    if (!m_Deferred) Store();
 }
 
 void SqliteEventQueue::Trim() {

@@ -15,7 +15,9 @@ namespace apps::clients {
 // name that never replaces an earlier one, and started afresh. When the file cannot be opened or
 // written (full or read-only storage, a file in the way) the calls are held in memory, within the
 // queue's bounds, and written at the next call that finds the file usable; the failure is logged
-// once until it is over.
+// once until it is over. Made during the application's start-up, the queue holds its calls in
+// memory until the start-up is over (or the application pauses or ends), so that the first frame
+// never waits for the disk.
 class SqliteEventQueue : public IEventQueue {
 public:
     // vfs names the SQLite file layer to use (empty: the system's).
@@ -71,6 +73,9 @@ private:
     bool m_Reported = false;
     int m_FlushToken = 0;
     int m_SystemError = 0;
+    // Writes wait for the end of the start-up.
+    bool m_Deferred = false;
+    int m_AfterStartupToken = 0;
 };
 
 }  // namespace apps::clients

@@ -16,6 +16,13 @@ struct AppState {
     std::string dataPath;
     std::vector<std::function<void()>> startupHooks;
     bool hooksRan = false;
+    bool engineRunning = false;
+    // Frames started since the start-up hooks ran (or since the engine started, when they had
+    // run before it); -1 while they have not run yet.
+    int framesAfterStartup = -1;
+    bool startupOver = false;
+    std::map<int, std::function<void()>> afterStartup;
+    int nextTaskToken = 1;
     std::map<int, std::function<void(bool)>> pauseSubscribers;
     int nextPauseToken = 1;
     std::map<int, std::function<void()>> saveFlushes;
@@ -64,6 +71,7 @@ void Application::RunStartupHooks() {
     AppState& state = State();
     if (state.hooksRan) return;
     state.hooksRan = true;
+    if (state.engineRunning && state.framesAfterStartup < 0) state.framesAfterStartup = 0;
     auto hooks = state.startupHooks;
     for (auto& hook : hooks) hook();
 }
@@ -71,6 +79,49 @@ void Application::RunStartupHooks() {
 void Application::ResetStartupHooks() {
     State().startupHooks.clear();
     State().hooksRan = false;
+}
+
+namespace {
+void EndStartup(AppState& state) {
+    state.startupOver = true;
+    auto tasks = std::move(state.afterStartup);
+    state.afterStartup.clear();
+    for (auto& [token, task] : tasks) task();
+}
+}  // namespace
+
+int Application::AfterStartup(std::function<void()> task) {
+    if (!StartupUnderWay()) {
+        task();
+        return 0;
+    }
+    AppState& state = State();
+    int token = state.nextTaskToken++;
+    state.afterStartup.emplace(token, std::move(task));
+    return token;
+}
+
+void Application::CancelAfterStartup(int token) { State().afterStartup.erase(token); }
+
+bool Application::StartupUnderWay() { return State().engineRunning && !State().startupOver; }
+
+void Application::EngineStarted() {
+    AppState& state = State();
+    state.engineRunning = true;
+    state.startupOver = false;
+    state.framesAfterStartup = state.hooksRan ? 0 : -1;
+}
+
+void Application::EngineFrameStarted() {
+    AppState& state = State();
+    if (state.startupOver || state.framesAfterStartup < 0) return;
+    if (++state.framesAfterStartup >= 2) EndStartup(state);
+}
+
+void Application::EngineStopped() {
+    AppState& state = State();
+    if (!state.startupOver) EndStartup(state);
+    state.engineRunning = false;
 }
 
 int Application::SubscribePause(std::function<void(bool)> subscriber) {

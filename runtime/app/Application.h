@@ -22,6 +22,20 @@ public:
     static void RunStartupHooks();
     // Forgets the hooks and that they ran (tests that start a fresh application).
     static void ResetStartupHooks();
+    // Runs a task once the start-up is over: at the start of the second frame after the one in
+    // which the start-up hooks ran, that is after the first frame of the scene the start-up
+    // loads; at once when no engine runs or the start-up is over. For work that must not hold up
+    // the first frame, such as a first write that waits for the disk. Returns a token.
+    static int AfterStartup(std::function<void()> task);
+    // Drops a task that has not run yet.
+    static void CancelAfterStartup(int token);
+    // True while an engine runs and its start-up is not over.
+    static bool StartupUnderWay();
+    // Called by the engine: when it starts, at the start of every frame, and when it stops (which
+    // ends the start-up).
+    static void EngineStarted();
+    static void EngineFrameStarted();
+    static void EngineStopped();
 
     // Adds a subscriber to pause (true) and resume (false); returns its token.
     static int SubscribePause(std::function<void(bool)> subscriber);

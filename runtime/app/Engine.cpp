@@ -31,11 +31,13 @@ Engine::Engine(EngineConfig config) : m_Config(config), m_Scenes(*this) {
     Input::Reset();
     Application::ClearQuit();
     m_PauseToken = Application::SubscribePause([this](bool paused) { SetPaused(paused); });
+    Application::EngineStarted();
 }
 
 Engine::~Engine() {
     Application::UnsubscribePause(m_PauseToken);
     m_Scenes.UnloadAll();
+    Application::EngineStopped();
     Application::FlushSaves();
     m_Coroutines.Clear();
     m_Graveyard.clear();
@@ -157,6 +159,7 @@ void Engine::RunFrame() {
     double scaled = Time::BeginFrame(unscaled);
 
     for (auto& hook : m_FrameStartHooks) hook();
+    Application::EngineFrameStarted();
     m_Scenes.ApplyPendingLoad();
     RunStarts();
     RunFixedSteps(scaled);

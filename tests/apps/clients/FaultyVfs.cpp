@@ -7,6 +7,7 @@ namespace {
 
 int s_FailOpen = 0;
 int s_FailWrite = 0;
+int s_Syncs = 0;
 sqlite3_vfs* s_Real = nullptr;
 sqlite3_vfs s_Vfs;
 
@@ -27,7 +28,10 @@ int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     return Methods(f).xWrite(Real(f), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f).xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Methods(f).xSync(Real(f), flags); }
+int Sync(sqlite3_file* f, int flags) {
+    ++s_Syncs;
+    return Methods(f).xSync(Real(f), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f).xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Methods(f).xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Methods(f).xUnlock(Real(f), level); }
@@ -91,5 +95,7 @@ void FaultyVfs::Heal() {
     s_FailOpen = 0;
     s_FailWrite = 0;
 }
+
+int FaultyVfs::Syncs() { return s_Syncs; }
 
 }  // namespace apps_test

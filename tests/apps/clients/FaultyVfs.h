@@ -16,6 +16,8 @@ public:
     static void FailWrites(int code);
     // Opens and writes work again.
     static void Heal();
+    // Flushes to disk asked of this layer so far.
+    static int Syncs();
 };
 
 }  // namespace apps_test
