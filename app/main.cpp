@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ struct Options {
     bool watch = false;
     bool analyticsDump = false;
     bool checkLevels = false;
+    bool printFirstFrame = false;
 };
 
 int Fail(const std::string& message) {
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
+    cli.add_flag("--print-first-frame", options.printFirstFrame,
+                 "Print the system's monotonic clock (ns) once the first frame of Main has ended");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
     cli.add_option("--scene", options.scene, "First scene (default Loading; Samples opens the framework samples)")
         ->check([](const std::string& name) {
@@ -157,6 +161,17 @@ int main(int argc, char** argv) {
                                              !options.headless};
     std::string developerError;
     if (!Main::Editor::DeveloperTools::Install(*engine, developer, developerError)) return Fail(developerError);
+    if (options.printFirstFrame) {
+        // Main is active at the start of a frame once its first frame has run.
+        engine->AddFrameStartHook([&engine, printed = false]() mutable {
+            if (printed || engine->Scenes().ActiveSceneName() != "Main") return;
+            printed = true;
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-frame-end %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+        });
+    }
 
     // Every launch plays differently unless --seed asks for a replay; the line tells which seed to replay.
     const uint64_t seedUsed = options.seedSet ? options.seed : runtime::Random::EntropySeed();

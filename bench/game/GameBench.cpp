@@ -1,108 +1,96 @@
-// bench_game: the game's own costs, headless: one frame of the heaviest shipped level with
-// everything running, a scene reload (retry), and process start to the first frame of "Main".
+// bench_game: the game's own costs, headless: one frame of every level of the group with its
+// winning script and everything running (BM_LevelFrame/LevelN), the heaviest of them found by
+// measuring them all (BM_HeaviestLevelFrame), a scene reload (retry) of that level, and process
+// start to the first frame of "Main" with a fresh data folder for every launch and with an
+// existing one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/core/IMakeStarted.h"
-#include "engine/di/DIContainer.h"
 #include "runtime/app/Engine.h"
-#include "runtime/components/Component.h"
-#include "runtime/scene/GameObject.h"
-#include "runtime/time/Time.h"
+#include "runtime/scene/SceneManager.h"
 #include "tests/levels/LevelSession.h"
+#include "tools/level_cost/LevelPlay.h"
 
 extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using level_cost::LevelPlay;
 
-// The level with the most going on: two enemy groups, a rope obstacle and a box.
-constexpr int kHeaviestLevel = 2;
-
-std::filesystem::path FreshDataDir() {
-    auto path = std::filesystem::temp_directory_path() / ("rg-bench-game-" + std::to_string(::getpid()));
+std::filesystem::path DataDir(const std::string& name) {
+    auto path = std::filesystem::temp_directory_path() / ("rg-bench-game-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
 }
 
-void Tap(runtime::Engine& engine, const char* name) {
-    runtime::GameObject* object = engine.FindGameObject(name);
-    if (object == nullptr) return;
-    for (const auto& component : object->GetAllComponents()) component->OnTap();
+std::string Script(int level) {
+    return LevelPlay::WinningScript(std::filesystem::path(ROPEGUARD_SOURCE_DIR) / "tests/levels", level);
 }
 
-// Plays the heaviest level as its winning script does, reloading it before it ends.
-class HeaviestLevel {
-public:
-    HeaviestLevel() : m_Session(FreshDataDir(), kHeaviestLevel) {
-        m_Session.Begin();
-        Restart();
-    }
-    // Runs one frame of play, returns its wall time in seconds.
-    double Frame() {
-        runtime::Engine& engine = m_Session.Get();
-        double played = runtime::Time::GetTimeAsDouble() - m_StartedAt;
-        if (played > 8.5) {
-            engine.Scenes().LoadScene("Main");
-            engine.RunFrame();
-            Restart();
-            played = 0.0;
-        }
-        // The taps of the level's winning script, at the same times after the start.
-        static const std::pair<double, const char*> kTaps[] = {{0.5, "RopeA"}, {0.7, "RopeB"}, {1.0, "BoxA"}, {1.2, "EndA"}};
-        for (const auto& [at, name] : kTaps)
-            if (played < at && played + 1.0 / 60.0 >= at) Tap(engine, name);
-        auto begin = Clock::now();
-        engine.RunFrame();
-        return std::chrono::duration<double>(Clock::now() - begin).count();
-    }
-
-private:
-    void Restart() {
-        // A few frames first: the navigation mesh is built on the level's first frame.
-        m_Session.Frames(3);
-        if (auto starter = Engine::DI::DIContainer::AsSingle<Engine::IMakeStarted>()) starter->MakeStarted();
-        m_StartedAt = runtime::Time::GetTimeAsDouble();
-    }
-
-    levels_test::LevelSession m_Session;
-    double m_StartedAt = 0.0;
-};
-
-// Median and 99th percentile of single frames, next to the benchmark's mean.
-void ReportFrames(benchmark::State& state, std::vector<double>& frames) {
-    if (frames.empty()) return;
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    state.counters["p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
+// Median and 99th percentile of single samples, next to the benchmark's mean.
+void Report(benchmark::State& state, std::vector<double>& samples, const char* unit, double scale) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    state.counters[std::string("median_") + unit] = samples[samples.size() / 2] * scale;
+    state.counters[std::string("p99_") + unit] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * scale;
 }
 
-void BM_HeaviestLevelFrame(benchmark::State& state) {
-    HeaviestLevel level;
+// Frames of play of one level, each timed by the thread's CPU clock.
+void MeasureLevel(benchmark::State& state, int level) {
+    LevelPlay play(DataDir("level" + std::to_string(level)), level, Script(level));
     std::vector<double> frames;
     for (auto _ : state) {
-        double seconds = level.Frame();
+        double seconds = play.Frame();
         frames.push_back(seconds);
         state.SetIterationTime(seconds);
     }
-    ReportFrames(state, frames);
+    Report(state, frames, "us", 1e6);
+    state.counters["plays"] = play.Plays();
 }
-BENCHMARK(BM_HeaviestLevelFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_SceneReload(benchmark::State& state) {
-    levels_test::LevelSession session(FreshDataDir(), kHeaviestLevel);
+// The level whose median frame costs most, from one play of every level of the group.
+int HeaviestLevel(int levels) {
+    static int s_Heaviest = -1;
+    if (s_Heaviest >= 0) return s_Heaviest;
+    double worst = -1.0;
+    for (int level = 0; level < levels; ++level) {
+        LevelPlay play(DataDir("survey" + std::to_string(level)), level, Script(level));
+        std::vector<double> frames;
+        while (play.Plays() < 1) frames.push_back(play.Frame());
+        std::sort(frames.begin(), frames.end());
+        double median = frames[frames.size() / 2];
+        if (median > worst) {
+            worst = median;
+            s_Heaviest = level;
+        }
+    }
+    return s_Heaviest;
+}
+
+void BM_HeaviestLevelFrame(benchmark::State& state, int levels) {
+    int level = HeaviestLevel(levels);
+    state.SetLabel("Level" + std::to_string(level));
+    MeasureLevel(state, level);
+}
+
+void BM_SceneReload(benchmark::State& state, int levels) {
+    int level = HeaviestLevel(levels);
+    state.SetLabel("Level" + std::to_string(level));
+    levels_test::LevelSession session(DataDir("reload"), level);
     session.Begin();
     session.Frames(3);
     runtime::Engine& engine = session.Get();
@@ -117,39 +105,119 @@ void BM_SceneReload(benchmark::State& state) {
         state.SetIterationTime(seconds);
         session.Frames(1);
     }
-    ReportFrames(state, reloads);
+    Report(state, reloads, "ms", 1e3);
 }
-BENCHMARK(BM_SceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Process start to the first frame of "Main" (the process also shuts down inside the figure).
-void BM_ProcessStartToFirstMainFrame(benchmark::State& state) {
+long long MonotonicNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// `ropeguard --headless` from its start to the end of the first frame of "Main" (the process
+// reports that moment itself); the whole run to its exit is reported beside it.
+void BM_ProcessStartToFirstMainFrame(benchmark::State& state, bool fresh) {
     std::string exe = ROPEGUARD_EXE;
-    std::string dataDir = FreshDataDir().string();
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        // Frame 1 is "Loading", frame 2 the first frame of "Main".
-        const char* argv[] = {exe.c_str(), "--headless", "--frames", "2", "--data-dir", dataDir.c_str(), nullptr};
-        auto begin = Clock::now();
+    std::filesystem::path existing = DataDir("start-existing");
+    std::vector<double> firstFrames, exits;
+    int launch = 0;
+    auto run = [&](const std::string& dataDir, double& toFirstFrame, double& toExit) {
+        int out[2];
+        if (::pipe(out) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // Frame 1 is "Loading", frame 2 the first frame of "Main"; the report comes at frame 3.
+        const char* argv[] = {exe.c_str(), "--headless", "--frames", "3", "--print-first-frame", "--data-dir",
+                              dataDir.c_str(), nullptr};
+        long long begin = MonotonicNs();
         pid_t child = 0;
-        if (posix_spawn(&child, exe.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ) != 0) {
-            state.SkipWithError("cannot start ropeguard");
-            break;
+        int spawned = posix_spawn(&child, exe.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        if (spawned != 0) {
+            ::close(out[0]);
+            return false;
         }
+        std::string text;
+        char buffer[256];
+        for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+        ::close(out[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("ropeguard failed");
+        toExit = static_cast<double>(MonotonicNs() - begin) * 1e-9;
+        long long marker = 0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            std::sscanf(text.c_str(), "first-frame-end %lld", &marker) != 1)
+            return false;
+        toFirstFrame = static_cast<double>(marker - begin) * 1e-9;
+        return true;
+    };
+    double ignored = 0.0;
+    if (!fresh && !run(existing.string(), ignored, ignored)) {
+        state.SkipWithError("ropeguard failed");
+        return;
+    }
+    for (auto _ : state) {
+        std::string dataDir = fresh ? DataDir("start-fresh-" + std::to_string(launch++)).string() : existing.string();
+        double toFirstFrame = 0.0, toExit = 0.0;
+        if (!run(dataDir, toFirstFrame, toExit)) {
+            state.SkipWithError("ropeguard failed or did not report its first frame");
             break;
         }
+        if (fresh) std::filesystem::remove_all(dataDir);
+        firstFrames.push_back(toFirstFrame);
+        exits.push_back(toExit);
+        state.SetIterationTime(toFirstFrame);
     }
-    posix_spawn_file_actions_destroy(&quiet);
+    Report(state, firstFrames, "ms", 1e3);
+    std::sort(exits.begin(), exits.end());
+    if (!exits.empty()) state.counters["median_exit_ms"] = exits[exits.size() / 2] * 1e3;
 }
-BENCHMARK(BM_ProcessStartToFirstMainFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The benchmarks follow the level group as levels are added.
+    int levels = LevelPlay::LevelCount(DataDir("count"));
+    for (int level = 0; level < levels; ++level)
+        benchmark::RegisterBenchmark(("BM_LevelFrame/Level" + std::to_string(level)).c_str(),
+                                     [level](benchmark::State& state) { MeasureLevel(state, level); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(1500);
+    benchmark::RegisterBenchmark("BM_HeaviestLevelFrame", BM_HeaviestLevelFrame, levels)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(3000)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_SceneReload", BM_SceneReload, levels)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(40)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_ProcessStartToFirstMainFrame/fresh", BM_ProcessStartToFirstMainFrame, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("BM_ProcessStartToFirstMainFrame/existing", BM_ProcessStartToFirstMainFrame, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::string prefix = "rg-bench-game-" + std::to_string(::getpid()) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove_all(entry.path());
+    return 0;
+}
