@@ -13,6 +13,7 @@
 #include "engine/store/IStore.h"
 #include "engine/store/ProductStatue.h"
 #include "game/level/ILevelsData.h"
+#include "runtime/app/Engine.h"
 #include "runtime/save/SaveFiles.h"
 #include "tests/levels/LevelSession.h"
 #include "tests/support/FaultyStorage.h"
@@ -75,6 +76,10 @@ TEST(SaveFailure, EveryFlowFinishesWhileWritesFail) {
         LevelSession session(data.Path());
         session.UseScript(EveryFlow(), "every-flow");
         session.Begin();
+        session.RunUntil(18.8);
+        // The settings show the switch as it now is in memory.
+        EXPECT_NE(session.Get().FindGameObject("AudioOffButton"), nullptr) << c.storage;
+        EXPECT_EQ(session.Get().FindGameObject("AudioOnButton"), nullptr) << c.storage;
         session.RunUntil(20.0);
 
         // Every button was there when tapped: the win panel, the menu, the store, the settings.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +17,19 @@
 #include "engine/store/StoreInfo.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/SaveFiles.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/TestEngine.h"
 
 using namespace Engine;
 
 namespace {
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::vector<std::string>& Journal() {
     static std::vector<std::string> s_Journal;
@@ -31,7 +44,10 @@ public:
         m_Id = id;
     }
     bool AllowReward() override { return m_AllowReward; }
-    bool Reward() override { return Log("Reward"); }
+    bool Reward() override {
+        if (m_ThrowOnReward) throw std::runtime_error("reward refused");
+        return Log("Reward");
+    }
     bool Selected() override { return Log("Selected"); }
     bool AllowSelect() override { return m_AllowSelect; }
     bool Deselect() override { return Log("Deselect"); }
@@ -44,6 +60,7 @@ public:
     int m_Id = -1;
     bool m_AllowReward = true;
     bool m_AllowSelect = true;
+    bool m_ThrowOnReward = false;
 };
 
 // Records each notification with the saved selection at that moment.
@@ -68,6 +85,11 @@ protected:
             [this](const std::string& text, const std::string&, runtime::LogKind kind) {
                 if (kind == runtime::LogKind::Error) m_Errors.push_back(text);
             });
+        MakeStore();
+    }
+    void TearDown() override { runtime::Log::Unsubscribe(m_LogToken); }
+    // A fresh store of three products over fresh saved fields.
+    void MakeStore() {
         m_Info = std::make_shared<StoreInfo>();
         for (int i = 0; i < 3; ++i) m_Info->products.push_back(std::make_shared<TestProduct>());
         StoreExtension::ResetStoreData(*m_Info, "skins");
@@ -77,7 +99,6 @@ protected:
         m_Listener = std::make_shared<StoreListener>(*m_Store);
         m_Store->OnProductUpdated().Subscribe(m_Listener);
     }
-    void TearDown() override { runtime::Log::Unsubscribe(m_LogToken); }
 
 public:
     TestProduct& ProductAt(int i) {
@@ -140,6 +161,33 @@ TEST_F(StoreTest, TheSavedSelectionGoesFromTheOldProductToTheNewInOneWrite) {
     ProductAt(1).m_AllowSelect = false;
     EXPECT_FALSE(m_Store->SelectProduct(1));
     EXPECT_EQ(m_Store->GetIDSelectedProduct(), 2);
+}
+
+// A grant whose saves fail ends like one whose saves work, in memory; one that throws on the way
+// out still leaves the store and its saved selection in step, and never ends the process.
+TEST_F(StoreTest, GrantWithFailingSavesKeepsTheStoreInStep) {
+    struct Case {
+        bool rewardThrows;
+        int selected;
+    };
+    for (Case c : {Case{false, 2}, Case{true, -1}}) {
+        testing_support::FaultScope faults;
+        faults->Fail({testing_support::FaultyStorage::Call::Open, ENOSPC, ".tmp-"});
+        MakeStore();
+        ProductAt(2).m_ThrowOnReward = c.rewardThrows;
+        if (c.rewardThrows) {
+            EXPECT_THROW(m_Store->BuyProduct(2), std::runtime_error);
+        } else {
+            EXPECT_TRUE(m_Store->BuyProduct(2));
+        }
+        EXPECT_EQ(m_Store->GetIDSelectedProduct(), c.selected) << c.rewardThrows;
+        EXPECT_EQ(runtime::SaveFiles::LoadInt("Selected", File(), -9), c.selected) << c.rewardThrows;
+        EXPECT_EQ(runtime::SaveFiles::LoadInt("Bought2", File(), -9), 1) << c.rewardThrows;
+        faults->Heal();
+        EXPECT_TRUE(runtime::SaveFiles::WritePending());
+        EXPECT_NE(Read(File()).find("\"Selected\": " + std::to_string(c.selected)), std::string::npos) << Read(File());
+        std::filesystem::remove_all(m_Engine.DataDir() / "data");
+    }
 }
 
 TEST_F(StoreTest, SelectingAnOwnedProductDeselectsTheOldOne) {

@@ -40,6 +40,8 @@ TEST(ScriptedInputTest, ParsesEveryActionAndRefusesBadLines) {
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+    // Far larger than any script: refused before it is read line by line.
+    EXPECT_THROW(ScriptedInput::Parse(std::string(2 << 20, '#'), "s"), runtime::ScriptError);
 }
 
 TEST(ScriptedInputTest, TapPressesThenReleasesAndUnknownNameFails) {
