@@ -183,7 +183,9 @@ bool SqliteEventQueue::SetAside(int code) {
 }
 
 void SqliteEventQueue::Close() {
-    if (m_Db != nullptr) sqlite3_close(m_Db);
+    // The _v2 form also closes while a statement of the failed write is still alive: the connection
+    // then goes when that statement is finalised, instead of staying open for good.
+    if (m_Db != nullptr) sqlite3_close_v2(m_Db);
     m_Db = nullptr;
 }
 
