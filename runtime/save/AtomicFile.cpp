@@ -122,6 +122,8 @@ void AtomicFile::MakeFolders(const std::string& folder) {
         if (part.empty() || part == "/" || part == "." || part == "..") continue;
         if (storage.MakeDirectory(prefix.string(), 0755) != 0 && errno != EEXIST) {
             int code = errno;
+            // A folder above the app's own may refuse the call and still be there (Android).
+            if (storage.Exists(prefix.string()) == 0) continue;
             throw SaveError("Cannot create the save folder '" + prefix.string() + "': " + std::strerror(code), code);
         }
     }
