@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     cli.add_option("--input", options.input, "Scripted pointer input file")->check(CLI::ExistingFile);
     cli.add_option("--log", options.log, "Copy the engine log to a file");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
-    cli.add_option("--window", options.window, "Window size WxH (default 540x960; headless 1080x1920)");
+    auto* windowOption = cli.add_option("--window", options.window,
+                                  "Window size WxH (default 540x960, 1600x900 with --edit; headless 1080x1920)");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         return cli.exit(error);
     }
     options.seedSet = seed->count() > 0;
+    // The editor's panels want a desktop-sized window.
+    if (options.edit >= 0 && windowOption->count() == 0) options.window = "1600x900";
 
     if (options.analyticsDump) {
         // Reads only: a --data-dir that does not exist is an error, never created.

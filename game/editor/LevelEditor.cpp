@@ -71,6 +71,37 @@ void ForEachNode(runtime::TemplateDocument& document, GameObject& node, const st
         if (!child->IsDestroyed()) ForEachNode(document, *child, visit);
 }
 
+// Where the panels first open: beside the view on wide screens, below it on tall ones.
+struct PanelLayout {
+    ImVec2 objectsAt, objectsSize, inspectorAt, inspectorSize, checkAt, checkSize;
+};
+
+PanelLayout Layout(float top) {
+    const float width = static_cast<float>(runtime::Screen::Width());
+    const float height = static_cast<float>(runtime::Screen::Height());
+    PanelLayout layout;
+    if (width >= height) {
+        float side = std::min(300.f, width * 0.22f);
+        float inspector = std::min(380.f, width * 0.28f);
+        layout.objectsAt = ImVec2(0.f, top);
+        layout.objectsSize = ImVec2(side, (height - top) * 0.6f);
+        layout.inspectorAt = ImVec2(width - inspector, top);
+        layout.inspectorSize = ImVec2(inspector, (height - top) * 0.7f);
+        layout.checkAt = ImVec2(0.f, top + (height - top) * 0.62f);
+        layout.checkSize = ImVec2(std::min(560.f, width * 0.4f), (height - top) * 0.3f);
+    } else {
+        float below = height * 0.58f;
+        float split = width * 0.42f;
+        layout.objectsAt = ImVec2(0.f, below);
+        layout.objectsSize = ImVec2(split, height - below);
+        layout.inspectorAt = ImVec2(split, below);
+        layout.inspectorSize = ImVec2(width - split, height - below);
+        layout.checkAt = ImVec2(0.f, below - height * 0.12f);
+        layout.checkSize = ImVec2(width, height * 0.11f);
+    }
+    return layout;
+}
+
 }  // namespace
 
 LevelEditor::LevelEditor() = default;
@@ -406,11 +437,9 @@ void LevelEditor::Draw() {
         layer->CoverArea(0.f, 0.f, static_cast<float>(runtime::Screen::Width()), static_cast<float>(runtime::Screen::Height()));
     DrawToolbar();
     if (!m_Model) return;  // closed from the toolbar
-    const float width = static_cast<float>(runtime::Screen::Width());
-    const float height = static_cast<float>(runtime::Screen::Height());
-    const float top = m_Panels.empty() ? 0.f : m_Panels.back().second.y;
-    ImGui::SetNextWindowPos(ImVec2(0.f, top), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(std::min(300.f, width * 0.3f), (height - top) * 0.55f), ImGuiCond_FirstUseEver);
+    const PanelLayout layout = Layout(m_Panels.empty() ? 0.f : m_Panels.back().second.y);
+    ImGui::SetNextWindowPos(layout.objectsAt, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(layout.objectsSize, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Objects")) DrawHierarchy(m_Model->Document().Root());
     m_Panels.push_back({{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y},
                         {ImGui::GetWindowPos().x + ImGui::GetWindowSize().x, ImGui::GetWindowPos().y + ImGui::GetWindowSize().y}});
@@ -488,12 +517,9 @@ void LevelEditor::DrawHierarchy(GameObject& node) {
 }
 
 void LevelEditor::DrawInspector() {
-    const float width = static_cast<float>(runtime::Screen::Width());
-    const float height = static_cast<float>(runtime::Screen::Height());
-    const float top = m_Panels.front().second.y;
-    const float panelWidth = std::min(380.f, width * 0.36f);
-    ImGui::SetNextWindowPos(ImVec2(width - panelWidth, top), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(panelWidth, (height - top) * 0.7f), ImGuiCond_FirstUseEver);
+    const PanelLayout layout = Layout(m_Panels.front().second.y);
+    ImGui::SetNextWindowPos(layout.inspectorAt, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(layout.inspectorSize, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Inspector")) {
         if (GameObject* node = m_Model->Selected()) {
             runtime::TemplateDocument& document = m_Model->Document();
@@ -540,10 +566,9 @@ void LevelEditor::DrawMessages() {
     std::vector<std::string> lines = m_Messages;
     if (m_CheckPending) lines.push_back("Checking the saved level...");
     if (lines.empty()) return;
-    const float width = static_cast<float>(runtime::Screen::Width());
-    const float height = static_cast<float>(runtime::Screen::Height());
-    ImGui::SetNextWindowPos(ImVec2(0.f, height * 0.72f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(std::min(560.f, width * 0.6f), height * 0.26f), ImGuiCond_FirstUseEver);
+    const PanelLayout layout = Layout(m_Panels.front().second.y);
+    ImGui::SetNextWindowPos(layout.checkAt, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(layout.checkSize, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Check")) {
         for (const std::string& line : lines) {
             bool ok = line == "Level check: ok" || line.rfind("Reloaded", 0) == 0 || line.rfind("Checking", 0) == 0;

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/IMakeStarted.h"
+#include "engine/di/DIContainer.h"
+#include "game/editor/LevelEditor.h"
+#include "game/editor/LevelPalette.h"
+#include "runtime/app/Engine.h"
+#include "runtime/assets/FileSystem.h"
+#include "runtime/assets/TemplateDocument.h"
+#include "runtime/editor/EditorModel.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/time/Time.h"
+#include "runtime/ui/Canvas.h"
+#include "tests/levels/LevelSession.h"
+#include "tests/support/TestEngine.h"
+
+namespace levels_test {
+
+namespace {
+
+using Main::Editor::LevelEditor;
+
+// The game on a private copy of the assets, since the editor writes level files.
+class EditorSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = std::getenv("ROPEGUARD_ASSETS");
+        std::filesystem::copy(previous, copy.Path() / "assets", std::filesystem::copy_options::recursive);
+        setenv("ROPEGUARD_ASSETS", (copy.Path() / "assets").c_str(), 1);
+        session = std::make_unique<LevelSession>(copy.Path() / "data", 3);
+        editor = &LevelEditor::Install(session->Get());
+    }
+    void TearDown() override {
+        session.reset();
+        setenv("ROPEGUARD_ASSETS", previous.c_str(), 1);
+        runtime::FileSystem::SetAssetsRoot(previous);
+    }
+
+    glm::vec3 Live(const std::string& name) {
+        runtime::GameObject* object = session->Get().FindGameObject(name);
+        return object ? object->GetTransform().GetPosition() : glm::vec3(-999.f);
+    }
+    bool ScreensShown() {
+        for (auto* canvas : session->Get().FindObjectsOfType<runtime::Canvas>())
+            if (canvas->GetGameObject().ActiveInHierarchy()) return true;
+        return false;
+    }
+    void UntilChecked() {
+        for (int i = 0; i < 30 && !editor->CheckDone(); ++i) session->Frames(1);
+        ASSERT_TRUE(editor->CheckDone());
+    }
+    bool Said(const std::string& text) {
+        for (const std::string& message : editor->Messages())
+            if (message.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    testing_support::TempDir copy;
+    std::string previous;
+    std::unique_ptr<LevelSession> session;
+    LevelEditor* editor = nullptr;
+};
+
+}  // namespace
+
+// Editing a level: the view follows the model, a save runs the level check, and playing runs the
+// edited level under the game's rules and comes back to the level as it was.
+TEST_F(EditorSessionTest, EditSaveCheckPlayAndComeBack) {
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Editing);
+    EXPECT_FALSE(ScreensShown());
+    EXPECT_EQ(runtime::Time::TimeScale(), 0.f);  // settled, then held still
+    runtime::EditorModel& model = *editor->Model();
+    model.Move(*model.Document().FindNode("ropeA"), {3.f, 0.9f, 9.f});
+    session->Frames(2);
+    EXPECT_NEAR(Live("RopeA").x, 3.f, 1e-4f);
+    EXPECT_NEAR(Live("RopeA").z, 9.f, 1e-4f);
+
+    ASSERT_TRUE(editor->Save());
+    UntilChecked();
+    EXPECT_TRUE(Said("Level check: ok")) << testing::PrintToString(editor->Messages());
+    EXPECT_TRUE(session->Logged("Level check of templates/levels/Level3.json: ok"));
+    EXPECT_EQ(runtime::TemplateDocument::Load("templates/levels/Level3.json")->Text(), model.Text());
+
+    // A save that breaks a rule is checked as well, shown and logged.
+    Main::Editor::LevelPalette::Delete(model, *model.Document().FindNode("finishLine"));
+    ASSERT_TRUE(editor->Save());
+    UntilChecked();
+    EXPECT_TRUE(Said("Level check: no finish line")) << testing::PrintToString(editor->Messages());
+    EXPECT_TRUE(session->Logged("Level check of templates/levels/Level3.json: no finish line"));
+    model.Undo();
+    session->Frames(2);
+
+    // Play: the game's screens and clock, the start command, the runner on its way.
+    const glm::vec3 start = Live("Runner");
+    editor->Play();
+    session->Frames(3);
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Playing);
+    EXPECT_TRUE(ScreensShown());
+    EXPECT_EQ(runtime::Time::TimeScale(), 1.f);
+    EXPECT_NEAR(Live("RopeA").x, 3.f, 1e-4f);
+    Engine::DI::DIContainer::AsSingle<Engine::IMakeStarted>()->MakeStarted();
+    session->Frames(60);
+    EXPECT_GT(Live("Runner").z, start.z + 1.f);
+
+    // Back: the level from its start as it was edited, the finish line too.
+    editor->BackToEditor();
+    session->Frames(6);
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Editing);
+    EXPECT_NEAR(Live("Runner").z, start.z, 1e-3f);
+    EXPECT_NEAR(Live("RopeA").z, 9.f, 1e-4f);
+    EXPECT_NE(session->Get().FindGameObject("FinishLine"), nullptr);
+    EXPECT_FALSE(ScreensShown());
+    EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
+}
+
+}  // namespace levels_test
