@@ -277,6 +277,9 @@ void LevelEditor::FilesReloaded(const std::vector<std::string>& paths) {
         } catch (const runtime::LoadError& error) {
             Report(error.what(), true);
         }
+    } else if (std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return p.rfind("templates/", 0) == 0; })) {
+        // Instances in the level take their template's new placement and parts.
+        m_Model->Refresh();
     }
     ShowEdited();
     if (m_Mode == Mode::Editing) {

@@ -198,6 +198,11 @@ bool EditorModel::Save(std::string& error) {
     return true;
 }
 
+bool EditorModel::Refresh() {
+    std::string text = m_Text;
+    return Restore(text, m_Selection);
+}
+
 void EditorModel::Reload() {
     auto fresh = TemplateDocument::Load(m_Document->Path());
     std::string text = fresh->Text();

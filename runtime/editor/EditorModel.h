@@ -85,6 +85,9 @@ public:
     // Reads the file again, after it changed outside the editor; the history is kept, and undo
     // goes back to the text from before. Throws LoadError and keeps the document then.
     void Reload();
+    // Builds the document again from its text, after templates it uses changed; the history and
+    // the selection stay. False when the text no longer loads (the document stays as it was).
+    bool Refresh();
     // What the last Save or Describe could not write.
     const std::vector<std::string>& Problems() const { return m_Document->Problems(); }
 
