@@ -327,6 +327,10 @@ void LevelEditor::HandleKeys() {
     bool ctrl = CtrlHeld();
     if (Input::GetKeyDown(Keys::F2)) {
         if (m_Mode == Mode::Off) {
+            if (LiveRoot() == nullptr) {
+                runtime::Log::Warning("The level editor opens on the level being played; this scene has none");
+                return;
+            }
             int index = m_TestLevel;
             if (auto data = Engine::DI::DIContainer::AsSingle<Level::ILevelsData>()) {
                 try {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace hardening_test {
@@ -34,6 +35,25 @@ std::vector<std::string> EmulatorWords() {
     return words;
 }
 
+// Starts the program (through the cross build's emulator, as ctest runs the tests); the child
+// points its output where redirect says before it becomes the program.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::function<void()>& redirect) {
+    std::vector<std::string> words = EmulatorWords();
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        redirect();
+        ::execv(words.front().c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
@@ -41,23 +61,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    // A cross build runs its children through the same emulator ctest runs the tests with.
-    std::vector<std::string> words;
-    for (const std::string& word : EmulatorWords()) words.push_back(word);
-    words.push_back(program);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    pid_t pid = Spawn(program, args, [&] {
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
-        ::execv(words.front().c_str(), argv.data());
-        ::_exit(127);
-    }
+    });
     ::close(out[1]);
     ::close(err[1]);
 
@@ -104,24 +111,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
 
 RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& args,
                            const std::string& outputFile) {
-    std::vector<std::string> words = EmulatorWords();
-    words.push_back(program);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    m_Pid = Spawn(program, args, [&outputFile] {
         int file = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (file >= 0) {
             ::dup2(file, STDOUT_FILENO);
             ::dup2(file, STDERR_FILENO);
         }
-        ::execv(words.front().c_str(), argv.data());
-        ::_exit(127);
-    }
-    m_Pid = pid;
+    });
 }
 
 RunningChild::~RunningChild() { Stop(); }
