@@ -17,20 +17,24 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::strin
         return -1;
     }
     int count = 0;
+    auto write = [&](const char* service, const QueuedEvent& event, const char* state, double settledAt) {
+        OrderedJson line{{"service", service}, {"state", state},       {"id", event.id},
+                         {"time", event.time}, {"session", event.session}, {"call", event.call}};
+        line["data"] = OrderedJson::parse(event.payload, nullptr, false);
+        if (line["data"].is_discarded()) line["data"] = event.payload;
+        if (settledAt > 0.0) line["settled"] = settledAt;
+        out << DumpJson(line) << '\n';
+        ++count;
+    };
     for (const char* service : {"GameAnalytics", "AppMetrica", "Tenjin", "Facebook"}) {
         std::string path = dataDir + "/analytics/" + service + ".sqlite";
         std::string readError;
-        for (const QueuedEvent& event : SqliteEventQueue::ReadFile(path, readError)) {
-            OrderedJson line{{"service", service},
-                             {"id", event.id},
-                             {"time", event.time},
-                             {"session", event.session},
-                             {"call", event.call}};
-            line["data"] = OrderedJson::parse(event.payload, nullptr, false);
-            if (line["data"].is_discarded()) line["data"] = event.payload;
-            out << DumpJson(line) << '\n';
-            ++count;
-        }
+        std::vector<SettledEvent> history = SqliteEventQueue::ReadHistory(path, readError);
+        std::vector<QueuedEvent> queued;
+        if (readError.empty()) queued = SqliteEventQueue::ReadFile(path, readError);
+        for (const SettledEvent& settled : history)
+            write(service, settled.event, OutcomeName(settled.outcome), settled.settledAt);
+        for (const QueuedEvent& event : queued) write(service, event, "queued", 0.0);
         if (!readError.empty())
             error += (error.empty() ? "" : "; ") + std::string("cannot read the ") + service + " store '" + path +
                      "': " + readError;

@@ -1,5 +1,7 @@
 #include "apps/clients/GameAnalyticsClient.h"
 
+#include <algorithm>
+
 #include "apps/events/EventJson.h"
 
 namespace apps::clients {
@@ -87,6 +89,8 @@ StoreLimits GameAnalyticsClient::Limits() {
 
 void GameAnalyticsClient::Initialize() {
     StartSession();
+    m_SessionOpen = true;
+    m_SessionStart = Now();
     Record("initialize", "{}");
 }
 
@@ -128,14 +132,26 @@ void GameAnalyticsClient::NewAdEvent(GAAdAction adAction, GAAdType adType, const
     Record("ad_event", DumpJson(payload));
 }
 
+void GameAnalyticsClient::EndSession() {
+    m_SessionOpen = false;
+    OrderedJson payload{{"length", std::max(0.0, Now() - m_SessionStart)}};
+    Record("session_end", DumpJson(payload));
+    Flush();
+}
+
 void GameAnalyticsClient::OnApplicationPause(bool paused) {
     if (paused) {
-        Record("session_end", "{}");
-        Flush();
+        EndSession();
     } else {
         StartSession();
+        m_SessionOpen = true;
+        m_SessionStart = Now();
         Record("session_start", "{}");
     }
+}
+
+void GameAnalyticsClient::OnApplicationQuit() {
+    if (m_SessionOpen) EndSession();
 }
 
 }  // namespace apps::clients

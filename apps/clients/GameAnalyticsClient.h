@@ -61,6 +61,14 @@ public:
     void NewAdEvent(GAAdAction adAction, GAAdType adType, const Text& adSdkName, const Text& adPlacement);
     // The application went to the background (ends the session) or came back (starts one).
     void OnApplicationPause(bool paused);
+    // The application ends: the open session ends with it.
+    void OnApplicationQuit();
+
+private:
+    void EndSession();
+
+    bool m_SessionOpen = false;
+    double m_SessionStart = 0.0;
 };
 
 }  // namespace apps::clients

@@ -9,4 +9,8 @@ void GameAnalyticsObject::OnApplicationPause(bool paused) {
     ServiceClients::GameAnalytics().OnApplicationPause(paused);
 }
 
+void GameAnalyticsObject::OnDestroy() {
+    ServiceClients::GameAnalytics().OnApplicationQuit();
+}
+
 }  // namespace apps::clients

@@ -16,6 +16,8 @@ public:
     virtual std::vector<QueuedEvent> Peek(size_t max) const = 0;
     // Removes every call up to and including an id (after a batch was delivered).
     virtual void RemoveThrough(int64_t id) = 0;
+    // Removes the calls of a settled batch; a stored queue keeps them in its history.
+    virtual void Settle(const Settlement& settlement) { RemoveThrough(settlement.through); }
     // Number of calls waiting.
     virtual size_t Count() const = 0;
 };

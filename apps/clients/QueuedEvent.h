@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace apps::clients {
 
@@ -17,6 +19,49 @@ struct QueuedEvent {
     std::string call;
     // The call's arguments as one JSON object.
     std::string payload;
+};
+
+// What became of a call that left the queue.
+enum class Outcome {
+    // The service took it.
+    Delivered,
+    // The service refused it as malformed; it is not sent again.
+    Rejected,
+    // Never sent: the service has no such call, or the call fails the service's own rules.
+    Skipped
+};
+
+// The name of an outcome as the dump writes it ("delivered", "rejected", "skipped").
+inline const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Rejected:
+            return "rejected";
+        case Outcome::Skipped:
+            return "skipped";
+        default:
+            return "delivered";
+    }
+}
+
+// Calls that left the queue: every id up to through, with one outcome for all but the listed ids.
+struct Settlement {
+    int64_t through = 0;
+    Outcome outcome = Outcome::Delivered;
+    std::vector<std::pair<int64_t, Outcome>> exceptions;
+    // The outcome of one id of the range.
+    Outcome Of(int64_t id) const {
+        for (const auto& [at, how] : exceptions)
+            if (at == id) return how;
+        return outcome;
+    }
+};
+
+// A call that left the queue, as kept in the store's history.
+struct SettledEvent {
+    QueuedEvent event;
+    Outcome outcome = Outcome::Delivered;
+    // Wall-clock seconds since 1970 when it left.
+    double settledAt = 0.0;
 };
 
 // How much a local queue may hold before it drops its oldest entries (0: no bound).

@@ -1,9 +1,11 @@
 #include "apps/clients/ServiceClient.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <random>
 
+#include "runtime/log/Log.h"
 #include "runtime/time/Time.h"
 
 namespace apps::clients {
@@ -29,12 +31,18 @@ ServiceClient::ServiceClient(std::string service, std::shared_ptr<IEventQueue> q
       m_Queue(std::move(queue)),
       m_Transport(std::make_shared<OfflineTransport>()),
       m_Policy(policy),
+      m_Jitter(std::random_device{}()),
       m_Session(NewSessionId()) {
     m_LastDispatch = Now();
 }
 
 double ServiceClient::Now() const {
     return m_Clock ? m_Clock() : runtime::Time::UnscaledTimeAsDouble();
+}
+
+void ServiceClient::SetRetryPolicy(RetryPolicy policy, uint64_t seed) {
+    m_Retry = policy;
+    m_Jitter.seed(seed);
 }
 
 void ServiceClient::StartSession() {
@@ -52,25 +60,101 @@ void ServiceClient::Record(const std::string& call, const std::string& payload) 
     bool due = m_Policy.interval <= 0.0 && m_Policy.reportsPerFlush <= 0;
     if (m_Policy.reportsPerFlush > 0 && m_ReportsSinceDispatch >= m_Policy.reportsPerFlush) due = true;
     if (m_Policy.interval > 0.0 && Now() - m_LastDispatch >= m_Policy.interval) due = true;
-    if (!due) return;
+    if (due) Dispatch();
+}
+
+void ServiceClient::Dispatch() {
     m_ReportsSinceDispatch = 0;
     m_LastDispatch = Now();
     SendBatch();
 }
 
 bool ServiceClient::SendBatch() {
-    if (!m_Transport || !m_Transport->IsOnline()) return false;
+    if (!Delivers() || m_Sending || m_Halted) return false;
+    if (m_RetryAt > 0.0 && Now() < m_RetryAt) return false;
     auto batch = m_Queue->Peek(m_Policy.batchSize);
-    if (batch.empty() || !m_Transport || !m_Transport->Send(m_Service, batch)) return false;
-    m_Queue->RemoveThrough(batch.back().id);
+    if (batch.empty()) {
+        m_FlushWanted = false;
+        return false;
+    }
+    m_Sending = true;
+    const int64_t through = batch.back().id;
+    const size_t count = batch.size();
+    std::weak_ptr<int> alive = m_Alive;
+    // Keeps the transport alive while it may still call back into Send's caller.
+    std::shared_ptr<ITransport> transport = m_Transport;
+    transport->Send(m_Service, std::move(batch), [this, alive, through, count](const DeliveryResult& result) {
+        if (alive.expired()) return;
+        Answered(through, count, result);
+    });
     return true;
+}
+
+void ServiceClient::Answered(int64_t through, size_t count, const DeliveryResult& result) {
+    m_Sending = false;
+    switch (result.verdict) {
+        case Verdict::Accepted:
+        case Verdict::Rejected: {
+            Settlement settlement{through, result.verdict == Verdict::Accepted ? Outcome::Delivered : Outcome::Rejected, {}};
+            std::string firstReason;
+            size_t noted = 0;
+            for (const auto& [id, reason] : result.skipped) {
+                settlement.exceptions.emplace_back(id, Outcome::Skipped);
+                if (reason.empty()) continue;
+                if (firstReason.empty()) firstReason = reason;
+                ++noted;
+            }
+            m_Queue->Settle(settlement);
+            if (m_Failures > 0) runtime::Log::Info(m_Service + ": delivery works again");
+            m_Failures = 0;
+            m_RetryAt = 0.0;
+            if (noted > 0)
+                runtime::Log::Warning(m_Service + ": " + std::to_string(noted) + (noted == 1 ? " call was" : " calls were") +
+                                      " not sent because the service would refuse " + (noted == 1 ? "it" : "them") +
+                                      " (" + firstReason + ")");
+            if (result.verdict == Verdict::Rejected)
+                runtime::Log::Warning(m_Service + " rejected a batch of " + std::to_string(count) + " calls as malformed (" +
+                                      result.reason + "); they were dropped");
+            if (m_FlushWanted || m_Queue->Count() >= m_Policy.batchSize) SendBatch();
+            break;
+        }
+        case Verdict::Retry: {
+            ++m_Failures;
+            double wait = m_Retry.first * std::pow(2.0, std::min(m_Failures - 1, 30));
+            wait = std::min(wait, m_Retry.longest);
+            wait *= std::uniform_real_distribution<double>(0.5, 1.0)(m_Jitter);
+            wait = std::max(wait, std::min(result.retryAfter, m_Retry.longest));
+            m_RetryAt = Now() + wait;
+            if (m_Failures == 1)
+                runtime::Log::Info(m_Service + ": a batch was not delivered (" + result.reason +
+                                   "); it stays queued and is tried again, waiting longer after each failure");
+            break;
+        }
+        case Verdict::Halt:
+            m_Halted = true;
+            m_FlushWanted = false;
+            runtime::Log::Warning(m_Service + ": " + result.reason + "; " + std::to_string(m_Queue->Count()) +
+                                  " calls stay queued and nothing more is sent until the next start");
+            break;
+    }
+}
+
+void ServiceClient::Update() {
+    if (!m_Transport) return;
+    m_Transport->Poll();
+    if (!Delivers() || m_Sending || m_Halted) return;
+    if (m_RetryAt > 0.0) {
+        if (Now() >= m_RetryAt) SendBatch();
+        return;
+    }
+    if (m_Policy.interval > 0.0 && Now() - m_LastDispatch >= m_Policy.interval && m_Queue->Count() > 0) Dispatch();
 }
 
 void ServiceClient::Flush() {
     m_ReportsSinceDispatch = 0;
     m_LastDispatch = Now();
-    while (SendBatch()) {
-    }
+    m_FlushWanted = true;
+    SendBatch();
 }
 
 }  // namespace apps::clients

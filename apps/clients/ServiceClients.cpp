@@ -1,18 +1,27 @@
 #include "apps/clients/ServiceClients.h"
 
+#include "apps/clients/AnalyticsDelivery.h"
 #include "apps/clients/AppMetricaClient.h"
 #include "apps/clients/FacebookClient.h"
+#include "apps/clients/FacebookProtocol.h"
+#include "apps/clients/GameAnalyticsProtocol.h"
+#include "apps/clients/HttpTransport.h"
 #include "apps/clients/GameAnalyticsClient.h"
 #include "apps/clients/NullEventQueue.h"
 #include "apps/clients/SqliteEventQueue.h"
 #include "apps/clients/TenjinClient.h"
+#include <chrono>
+#include <thread>
+
 #include "runtime/app/Application.h"
+#include "runtime/log/Log.h"
 
 namespace apps::clients {
 
 namespace {
 struct ClientsState {
     bool storeEnabled = true;
+    AnalyticsDelivery delivery;
     ServiceClients::QueueFactory factory;
     std::unique_ptr<GameAnalyticsClient> gameAnalytics;
     std::unique_ptr<AppMetricaClient> appMetrica;
@@ -32,10 +41,49 @@ std::shared_ptr<IEventQueue> MakeQueue(const std::string& service, const StoreLi
     return std::make_shared<SqliteEventQueue>(ServiceClients::StorePath(service), limits);
 }
 
+// The transport of a service under the delivery settings; none when it keeps queueing.
+std::shared_ptr<ITransport> MakeTransport(const std::string& service) {
+    const AnalyticsDelivery& delivery = State().delivery;
+    if (!delivery.enabled) return nullptr;
+    const double timeout = delivery.timeoutSeconds > 0.f ? delivery.timeoutSeconds : 10.0;
+    if (service == "GameAnalytics") {
+        if (AnalyticsDelivery::IsPlaceholder(delivery.gameAnalyticsGameKey) ||
+            AnalyticsDelivery::IsPlaceholder(delivery.gameAnalyticsSecretKey) ||
+            !AnalyticsDelivery::IsSafeUrl(delivery.gameAnalyticsUrl))
+            return nullptr;
+        GameAnalyticsEndpoint endpoint{delivery.gameAnalyticsUrl, delivery.gameAnalyticsGameKey,
+                                       delivery.gameAnalyticsSecretKey, timeout,
+                                       ServiceClients::DeliveryStatePath(service), DeviceInfo::Current()};
+        return std::make_shared<HttpTransport>(std::make_shared<GameAnalyticsProtocol>(std::move(endpoint)));
+    }
+    if (service == "Facebook") {
+        if (AnalyticsDelivery::IsPlaceholder(delivery.facebookAppId) ||
+            AnalyticsDelivery::IsPlaceholder(delivery.facebookClientToken) ||
+            !AnalyticsDelivery::IsSafeUrl(delivery.facebookUrl))
+            return nullptr;
+        FacebookEndpoint endpoint{delivery.facebookUrl, delivery.facebookAppId, delivery.facebookClientToken, timeout,
+                                  ServiceClients::DeliveryStatePath(service), DeviceInfo::Current()};
+        return std::make_shared<HttpTransport>(std::make_shared<FacebookProtocol>(std::move(endpoint)));
+    }
+    return nullptr;
+}
+
 template <class T>
 T& Get(std::unique_ptr<T>& slot, const char* service) {
-    if (!slot) slot = std::make_unique<T>(MakeQueue(service, T::Limits()));
+    if (!slot) {
+        slot = std::make_unique<T>(MakeQueue(service, T::Limits()));
+        if (auto transport = MakeTransport(service)) slot->SetTransport(std::move(transport));
+    }
     return *slot;
+}
+
+template <class F>
+void ForEachClient(F&& f) {
+    ClientsState& state = State();
+    if (state.gameAnalytics) f(static_cast<ServiceClient&>(*state.gameAnalytics));
+    if (state.appMetrica) f(static_cast<ServiceClient&>(*state.appMetrica));
+    if (state.tenjin) f(static_cast<ServiceClient&>(*state.tenjin));
+    if (state.facebook) f(static_cast<ServiceClient&>(*state.facebook));
 }
 }  // namespace
 
@@ -68,6 +116,63 @@ std::string ServiceClients::StoreFolder() {
 
 std::string ServiceClients::StorePath(const std::string& service) {
     return StoreFolder() + "/" + service + ".sqlite";
+}
+
+void ServiceClients::SetDelivery(const AnalyticsDelivery& delivery) {
+    State().delivery = delivery;
+    if (!delivery.enabled) return;
+    // Which services stay queued, and why, without a word of the keys themselves.
+    auto check = [](const char* service, const std::string& url, std::initializer_list<const std::string*> keys) {
+        for (const std::string* key : keys)
+            if (AnalyticsDelivery::IsPlaceholder(*key)) {
+                runtime::Log::Warning(std::string("analytics delivery: ") + service +
+                                      " keeps queueing, its keys in the settings are placeholders");
+                return;
+            }
+        if (!AnalyticsDelivery::IsSafeUrl(url))
+            runtime::Log::Warning(std::string("analytics delivery: ") + service +
+                                  " keeps queueing, its address must be https (or http to this device)");
+    };
+    check("GameAnalytics", delivery.gameAnalyticsUrl, {&delivery.gameAnalyticsGameKey, &delivery.gameAnalyticsSecretKey});
+    check("Facebook", delivery.facebookUrl, {&delivery.facebookAppId, &delivery.facebookClientToken});
+}
+
+bool ServiceClients::DeliveryEnabled() {
+    return State().delivery.enabled;
+}
+
+void ServiceClients::Update() {
+    ForEachClient([](ServiceClient& client) {
+        if (client.Delivers()) client.Update();
+    });
+}
+
+void ServiceClients::FinishDelivery(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    ForEachClient([](ServiceClient& client) {
+        if (client.Delivers()) client.Flush();
+    });
+    while (true) {
+        ServiceClient* waiting = nullptr;
+        ForEachClient([&](ServiceClient& client) {
+            if (waiting == nullptr && client.Delivers()) {
+                client.Update();
+                if (client.Sending()) waiting = &client;
+            }
+        });
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (waiting == nullptr || left <= 0.0) break;
+        waiting->Transport()->Wait(std::min(left, 0.05));
+    }
+    size_t left = 0;
+    ForEachClient([&](ServiceClient& client) {
+        if (client.Delivers()) left += client.Queue().Count();
+    });
+    if (left > 0) runtime::Log::Info("analytics delivery: " + std::to_string(left) + " calls stay queued for the next start");
+}
+
+std::string ServiceClients::DeliveryStatePath(const std::string& service) {
+    return StoreFolder() + "/" + service + ".delivery.json";
 }
 
 void ServiceClients::Reset() {

@@ -8,6 +8,7 @@
 
 namespace apps::clients {
 
+class AnalyticsDelivery;
 class AppMetricaClient;
 class FacebookClient;
 class GameAnalyticsClient;
@@ -36,7 +37,20 @@ public:
     static std::string StoreFolder();
     // The file of a service's stored queue.
     static std::string StorePath(const std::string& service);
-    // Forgets every client (a fresh application in tests); store setting and factory stay.
+    // Sets where the clients made from now on deliver to; off, or a service whose keys are
+    // placeholders, keeps queueing (GameAnalytics and Facebook are delivered to; AppMetrica and
+    // Tenjin always keep queueing). Problems with the settings are logged, never the keys.
+    static void SetDelivery(const AnalyticsDelivery& delivery);
+    // True when some client made from now on delivers.
+    static bool DeliveryEnabled();
+    // Runs each delivering client's answers, retries and interval; every frame, main thread.
+    static void Update();
+    // Offers everything queued to the services and waits at most seconds for the answers (the
+    // end of a run); what is not answered by then stays queued for the next start.
+    static void FinishDelivery(double seconds);
+    // The state file a delivering service keeps beside its queue.
+    static std::string DeliveryStatePath(const std::string& service);
+    // Forgets every client (a fresh application in tests); store, delivery and factory stay.
     static void Reset();
 };
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "apps/clients/QueueBytes.h"
@@ -44,6 +45,12 @@ public:
 private:
     sqlite3_stmt* m_Stmt = nullptr;
 };
+
+// The calls that left the queue, kept for the dump; made with the first settlement.
+constexpr const char* kHistorySchema =
+    "CREATE TABLE IF NOT EXISTS history("
+    "id INTEGER PRIMARY KEY, time REAL NOT NULL, session TEXT NOT NULL, call TEXT NOT NULL, "
+    "payload TEXT NOT NULL, outcome TEXT NOT NULL, settled REAL NOT NULL)";
 
 // Up to max calls after an id, oldest first (max 0: all). A failed read says why in error, when given.
 std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max, int64_t after = 0, std::string* error = nullptr) {
@@ -177,6 +184,7 @@ bool SqliteEventQueue::SetAside(int code) {
     storage.Unlink(m_Path + "-shm");
     // The delivered mark named calls of the old file.
     m_Delivered = 0;
+    m_Settled.clear();
     runtime::Log::Error("analytics queue " + m_Path + " is damaged (" + sqlite3_errstr(code) + "); it was moved to " +
                         *aside + " and a new queue started");
     return true;
@@ -217,6 +225,7 @@ bool SqliteEventQueue::Store() {
         const size_t bytes = m_Bytes;
         const size_t count = m_Count;
         bool ok = Exec("BEGIN IMMEDIATE");
+        if (ok && !m_Settled.empty()) ok = WriteHistory();
         if (ok && m_Delivered > 0) {
             Statement drop(m_Db, "DELETE FROM events WHERE id <= ?");
             ok = static_cast<bool>(drop);
@@ -249,6 +258,7 @@ bool SqliteEventQueue::Store() {
             m_LastId = std::max<int64_t>(m_LastId, sqlite3_last_insert_rowid(m_Db));
             m_Held.reset();
             m_Delivered = 0;
+            m_Settled.clear();
             if (m_Reported) runtime::Log::Info("analytics queue " + m_Path + " is written again");
             m_Reported = false;
             return true;
@@ -329,8 +339,74 @@ void SqliteEventQueue::RemoveThrough(int64_t id) {
     Store();
 }
 
+void SqliteEventQueue::Settle(const Settlement& settlement) {
+    if (m_Db != nullptr && settlement.through > m_Delivered) m_Settled.push_back(settlement);
+    RemoveThrough(settlement.through);
+}
+
+bool SqliteEventQueue::WriteHistory() {
+    if (!Exec(kHistorySchema)) return false;
+    Statement copy(m_Db,
+                   "INSERT OR IGNORE INTO history(id, time, session, call, payload, outcome, settled) "
+                   "SELECT id, time, session, call, payload, ?, ? FROM events WHERE id <= ?");
+    Statement mark(m_Db, "UPDATE history SET outcome = ? WHERE id = ?");
+    if (!copy || !mark) return false;
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    for (const Settlement& settlement : m_Settled) {
+        sqlite3_reset(copy.get());
+        copy.Text(1, OutcomeName(settlement.outcome));
+        sqlite3_bind_double(copy.get(), 2, now);
+        sqlite3_bind_int64(copy.get(), 3, settlement.through);
+        if (sqlite3_step(copy.get()) != SQLITE_DONE) return false;
+        for (const auto& [id, outcome] : settlement.exceptions) {
+            sqlite3_reset(mark.get());
+            mark.Text(1, OutcomeName(outcome));
+            sqlite3_bind_int64(mark.get(), 2, id);
+            if (sqlite3_step(mark.get()) != SQLITE_DONE) return false;
+        }
+    }
+    Statement trim(m_Db, "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 OFFSET ?)");
+    if (!trim) return false;
+    sqlite3_bind_int64(trim.get(), 1, static_cast<sqlite3_int64>(kHistory));
+    return sqlite3_step(trim.get()) == SQLITE_DONE;
+}
+
 size_t SqliteEventQueue::Count() const {
     return (m_Db != nullptr ? m_Count : 0) + HeldCount();
+}
+
+std::vector<SettledEvent> SqliteEventQueue::ReadHistory(const std::string& path, std::string& error) {
+    error.clear();
+    std::vector<SettledEvent> out;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) return out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return out;
+    }
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'");
+    if (table && sqlite3_step(table.get()) == SQLITE_ROW) {
+        Statement select(db, "SELECT id, time, session, call, payload, outcome, settled FROM history ORDER BY id");
+        int step = SQLITE_DONE;
+        while (select && (step = sqlite3_step(select.get())) == SQLITE_ROW) {
+            SettledEvent settled;
+            settled.event.id = sqlite3_column_int64(select.get(), 0);
+            settled.event.time = sqlite3_column_double(select.get(), 1);
+            settled.event.session = select.ColumnText(2);
+            settled.event.call = select.ColumnText(3);
+            settled.event.payload = select.ColumnText(4);
+            std::string outcome = select.ColumnText(5);
+            settled.outcome = outcome == "rejected" ? Outcome::Rejected
+                                                    : outcome == "skipped" ? Outcome::Skipped : Outcome::Delivered;
+            settled.settledAt = sqlite3_column_double(select.get(), 6);
+            out.push_back(std::move(settled));
+        }
+        if (!select || step != SQLITE_DONE) error = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return out;
 }
 
 std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path, std::string& error) {

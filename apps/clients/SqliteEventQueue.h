@@ -30,6 +30,9 @@ public:
     void Push(QueuedEvent event) override;
     std::vector<QueuedEvent> Peek(size_t max) const override;
     void RemoveThrough(int64_t id) override;
+    // Removes the settled calls and keeps them, with their outcome, in the file's history of the
+    // last calls that left it, in the same write.
+    void Settle(const Settlement& settlement) override;
     size_t Count() const override;
     // Writes the calls held in memory and the write-ahead log into the file and syncs it; runs
     // when the application goes to the background.
@@ -42,6 +45,10 @@ public:
     // Every call in a queue file, oldest first, without changing it (missing file: none). A file
     // that cannot be read gives SQLite's reason in error (empty otherwise).
     static std::vector<QueuedEvent> ReadFile(const std::string& path, std::string& error);
+    // The history of a queue file (the last calls that left it), oldest first, read the same way.
+    static std::vector<SettledEvent> ReadHistory(const std::string& path, std::string& error);
+    // Most calls the history keeps.
+    static constexpr size_t kHistory = 5000;
 
 private:
     // Opens the file, setting a damaged one aside; false (logged once) when it cannot be used.
@@ -57,6 +64,8 @@ private:
     void Report(const std::string& what, int code);
     bool Exec(const char* sql);
     void Trim();
+    // Copies the pending settlements' calls into the history; inside Store's transaction.
+    bool WriteHistory();
 
     std::string m_Path;
     std::string m_Vfs;
@@ -70,6 +79,8 @@ private:
     int64_t m_LastId = 0;
     // Calls of the file up to this id were delivered; removing them from the file failed.
     int64_t m_Delivered = 0;
+    // Settlements whose calls are not in the history yet.
+    std::vector<Settlement> m_Settled;
     bool m_Reported = false;
     int m_FlushToken = 0;
     int m_SystemError = 0;

@@ -6,6 +6,7 @@
 #include "apps/analytics/FacebookApp.h"
 #include "apps/analytics/GameAnalyticsEvents.h"
 #include "apps/analytics/TenjinManager.h"
+#include "apps/clients/DeliveryPump.h"
 #include "apps/clients/GameAnalyticsObject.h"
 #include "apps/clients/GameAnalyticsSpecialEvents.h"
 #include "apps/clients/ServiceClients.h"
@@ -81,6 +82,7 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
     if (state._isInited) return;
     if (!settings) throw NullReferenceException("AppsSettings not found in resource folder!");
     clients::ServiceClients::SetStoreEnabled(settings->analyticsStore);
+    clients::ServiceClients::SetDelivery(settings->analyticsDelivery);
 
     InstintiateObjectHelper();
 
@@ -111,6 +113,10 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
     }
 
     if (settings->debugMode) EventsLogger::AddEvent(std::make_shared<EventsDebug>());
+
+    // Added last, so that the session the GameAnalytics component ends at exit is still sent.
+    if (clients::ServiceClients::DeliveryEnabled())
+        if (runtime::GameObject* helper = state._objectHelper.Get()) helper->AddComponent<clients::DeliveryPump>();
 
     runtime::Log::Info("The apps is initialized...");
     state._isInited = true;

@@ -21,6 +21,7 @@ void AppsSettings::VisitFields(runtime::FieldVisitor& visitor) {
     visitor.Visit("tenjinApiKey", tenjinApiKey);
     visitor.Visit("debugMode", debugMode);
     visitor.Visit("analyticsStore", analyticsStore);
+    visitor.Visit("analyticsDelivery", analyticsDelivery);
 }
 
 }  // namespace apps

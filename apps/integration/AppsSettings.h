@@ -3,6 +3,7 @@
 #include <string>
 
 #include "apps/analytics/AppMetricaInfo.h"
+#include "apps/clients/AnalyticsDelivery.h"
 #include "apps/integration/ADSInfo.h"
 #include "apps/integration/ShowADSType.h"
 #include "runtime/assets/Asset.h"
@@ -35,6 +36,8 @@ public:
     bool debugMode = true;
     // Whether the service clients keep their calls in the local store; off gives do-nothing clients.
     bool analyticsStore = true;
+    // Whether, where and with which keys the clients deliver their queues (off by default).
+    clients::AnalyticsDelivery analyticsDelivery;
 };
 
 }  // namespace apps

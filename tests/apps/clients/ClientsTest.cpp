@@ -39,9 +39,9 @@ std::vector<std::string> CallsIn(const std::vector<QueuedEvent>& events) {
 class FakeTransport : public apps::clients::ITransport {
 public:
     bool IsOnline() const override { return online; }
-    bool Send(const std::string&, const std::vector<QueuedEvent>& batch) override {
+    void Send(const std::string&, std::vector<QueuedEvent> batch, Done done) override {
         batches.push_back(batch.size());
-        return true;
+        done(apps::clients::DeliveryResult{apps::clients::Verdict::Accepted, "", 0.0, {}});
     }
     bool online = true;
     std::vector<size_t> batches;

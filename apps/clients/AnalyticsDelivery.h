@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/assets/Serializable.h"
+
+namespace apps::clients {
+
+// Where and with which keys the service clients deliver their queues, inside the integration
+// settings. Off by default; a key left at its placeholder keeps its service queueing. Keys are
+// never logged or dumped.
+class AnalyticsDelivery : public runtime::Serializable {
+public:
+    void VisitFields(runtime::FieldVisitor& visitor) override;
+
+    // True for a key still at a placeholder ("Entry ...") or empty.
+    static bool IsPlaceholder(const std::string& key);
+    // True when a URL may carry keys: https, or http to this device only.
+    static bool IsSafeUrl(const std::string& url);
+
+    // Deliver at all.
+    bool enabled = false;
+    // Seconds one request may take.
+    float timeoutSeconds = 10.f;
+    // The GameAnalytics collector (v2 REST) and the game's keys.
+    std::string gameAnalyticsUrl = "https://api.gameanalytics.com";
+    std::string gameAnalyticsGameKey = "Entry GameAnalytics game key...";
+    std::string gameAnalyticsSecretKey = "Entry GameAnalytics secret key...";
+    // The Facebook Graph API (app events) and the app's id and client token.
+    std::string facebookUrl = "https://graph.facebook.com/v17.0";
+    std::string facebookAppId = "Entry Facebook ID...";
+    std::string facebookClientToken = "Entry Facebook client token...";
+};
+
+}  // namespace apps::clients

@@ -1,0 +1,279 @@
+#include "apps/clients/GameAnalyticsProtocol.h"
+
+#include <chrono>
+#include <cmath>
+#include <map>
+
+#include "apps/clients/Gzip.h"
+#include "apps/clients/HttpVerdict.h"
+#include "apps/clients/Signing.h"
+
+namespace apps::clients {
+
+namespace {
+using Json = nlohmann::json;
+
+double WallClockSeconds() {
+    using namespace std::chrono;
+    return duration_cast<duration<double>>(system_clock::now().time_since_epoch()).count();
+}
+
+// One part of an event id as the collector takes it: 1 to 64 letters, digits, spaces and -_.()!?
+bool ValidPart(const std::string& part) {
+    if (part.empty() || part.size() > 64) return false;
+    for (unsigned char c : part)
+        if (!std::isalnum(c) && c != ' ' && c != '-' && c != '_' && c != '.' && c != '(' && c != ')' && c != '!' &&
+            c != '?')
+            return false;
+    return true;
+}
+
+bool ValidEventId(const std::string& id, size_t maxParts) {
+    size_t parts = 0;
+    size_t start = 0;
+    while (true) {
+        size_t colon = id.find(':', start);
+        if (!ValidPart(id.substr(start, colon == std::string::npos ? std::string::npos : colon - start))) return false;
+        ++parts;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return parts <= maxParts;
+}
+
+std::string Text(const Json& payload, const char* key) {
+    auto found = payload.find(key);
+    return found != payload.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+const std::map<std::string, std::string>& Severities() {
+    static const std::map<std::string, std::string> s_Names{
+        {"Debug", "debug"}, {"Info", "info"}, {"Warning", "warning"}, {"Error", "error"}, {"Critical", "critical"}};
+    return s_Names;
+}
+
+const std::map<std::string, std::string>& AdActions() {
+    static const std::map<std::string, std::string> s_Names{{"Clicked", "clicked"},
+                                                            {"Show", "show"},
+                                                            {"FailedShow", "failed_show"},
+                                                            {"RewardReceived", "reward_received"},
+                                                            {"Request", "request"},
+                                                            {"Loaded", "loaded"}};
+    return s_Names;
+}
+
+const std::map<std::string, std::string>& AdTypes() {
+    static const std::map<std::string, std::string> s_Names{{"Video", "video"},
+                                                            {"RewardedVideo", "rewarded_video"},
+                                                            {"Playable", "playable"},
+                                                            {"Interstitial", "interstitial"},
+                                                            {"OfferWall", "offer_wall"},
+                                                            {"Banner", "banner"}};
+    return s_Names;
+}
+
+Json CountersToJson(const GameAnalyticsProtocol::Counters& counters) {
+    return Json{{"session_num", counters.sessionNum}, {"last_session", counters.lastSession}, {"attempts", counters.attempts}};
+}
+
+GameAnalyticsProtocol::Counters CountersFromJson(const Json& json) {
+    GameAnalyticsProtocol::Counters counters;
+    if (!json.is_object()) return counters;
+    counters.sessionNum = json.value("session_num", 0);
+    counters.lastSession = json.value("last_session", std::string());
+    if (json.contains("attempts") && json["attempts"].is_object()) counters.attempts = json["attempts"];
+    return counters;
+}
+}  // namespace
+
+GameAnalyticsProtocol::GameAnalyticsProtocol(GameAnalyticsEndpoint endpoint)
+    : m_Endpoint(std::move(endpoint)), m_State(m_Endpoint.statePath) {}
+
+std::string GameAnalyticsProtocol::SessionUuid(const std::string& session) {
+    std::string hex;
+    for (char c : session)
+        if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    hex.resize(32, '0');
+    // The version and variant digits of a random UUID; the other 122 bits are the session's own.
+    hex[12] = '4';
+    hex[16] = "89ab"[std::stoi(hex.substr(16, 1), nullptr, 16) & 3];
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+           hex.substr(20);
+}
+
+std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Counters& counters, std::string& why) {
+    why.clear();
+    if (call.session != counters.lastSession) {
+        ++counters.sessionNum;
+        counters.lastSession = call.session;
+    }
+    Json payload = Json::parse(call.payload, nullptr, false);
+    if (payload.is_discarded() || !payload.is_object()) {
+        why = "a " + call.call + " whose stored arguments do not read";
+        return std::nullopt;
+    }
+    if (call.call == "initialize" || call.call == "session_start") return Json{{"category", "user"}};
+    if (call.call == "session_end") {
+        double length = payload.value("length", 0.0);
+        return Json{{"category", "session_end"}, {"length", static_cast<int64_t>(std::max(0.0, std::floor(length)))}};
+    }
+    if (call.call == "progression_event") {
+        std::string status = Text(payload, "status");
+        std::string progression = Text(payload, "progression01");
+        if (status != "Start" && status != "Complete" && status != "Fail") {
+            why = "a progression event needs the status Start, Complete or Fail";
+            return std::nullopt;
+        }
+        if (!ValidEventId(progression, 1)) {
+            why = "progression '" + progression + "' is not a valid progression name";
+            return std::nullopt;
+        }
+        Json event{{"category", "progression"}, {"event_id", status + ":" + progression}};
+        if (status != "Start") {
+            int tries = counters.attempts.value(progression, 0) + 1;
+            event["attempt_num"] = tries;
+            if (status == "Complete")
+                counters.attempts.erase(progression);
+            else
+                counters.attempts[progression] = tries;
+        }
+        return event;
+    }
+    if (call.call == "design_event") {
+        std::string id = Text(payload, "event_id");
+        if (!ValidEventId(id, 5)) {
+            why = "design event id '" + id + "' is not 1 to 5 parts of 1 to 64 letters, digits or -_.()!? ";
+            why.pop_back();
+            return std::nullopt;
+        }
+        Json event{{"category", "design"}, {"event_id", id}};
+        if (payload.contains("value") && payload["value"].is_number()) event["value"] = payload["value"];
+        if (payload.contains("fields") && payload["fields"].is_object()) {
+            Json fields = Json::object();
+            for (const auto& [key, value] : payload["fields"].items())
+                if (value.is_string() || value.is_number()) fields[key] = value;
+            if (!fields.empty()) event["custom_fields"] = fields;
+        }
+        return event;
+    }
+    if (call.call == "error_event") {
+        auto severity = Severities().find(Text(payload, "severity"));
+        if (severity == Severities().end()) {
+            why = "an error event needs a severity from Debug to Critical";
+            return std::nullopt;
+        }
+        std::string message = Text(payload, "message");
+        if (message.size() > 8192) message.resize(8192);
+        return Json{{"category", "error"}, {"severity", severity->second}, {"message", message}};
+    }
+    if (call.call == "ad_event") {
+        auto action = AdActions().find(Text(payload, "action"));
+        auto type = AdTypes().find(Text(payload, "ad_type"));
+        std::string placement = Text(payload, "placement");
+        if (action == AdActions().end() || type == AdTypes().end()) {
+            why = "an ad event needs a known ad action and ad type";
+            return std::nullopt;
+        }
+        if (placement.empty() || placement.size() > 64) {
+            why = "an ad event needs a placement of 1 to 64 characters";
+            return std::nullopt;
+        }
+        return Json{{"category", "ads"},
+                    {"ad_action", action->second},
+                    {"ad_type", type->second},
+                    {"ad_sdk_name", Text(payload, "sdk_name")},
+                    {"ad_placement", placement}};
+    }
+    return std::nullopt;
+}
+
+HttpResponse GameAnalyticsProtocol::Post(HttpSession& http, const std::string& route, const std::string& json) {
+    HttpRequest request;
+    request.url = m_Endpoint.url + "/v2/" + m_Endpoint.gameKey + "/" + route;
+    request.body = Gzip(json);
+    request.timeout = m_Endpoint.timeout;
+    request.headers = {"Content-Type: application/json", "Content-Encoding: gzip",
+                       "Authorization: " + HmacSha256Base64(m_Endpoint.secretKey, request.body)};
+    HttpResponse response = http.Post(request);
+    response.error = Redact(response.error, {m_Endpoint.gameKey, m_Endpoint.secretKey});
+    response.body = Redact(response.body, {m_Endpoint.gameKey, m_Endpoint.secretKey});
+    return response;
+}
+
+DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
+    Json body{{"platform", m_Endpoint.device.platform},
+              {"os_version", m_Endpoint.device.osVersion},
+              {"sdk_version", "rest api v2"}};
+    const double sent = WallClockSeconds();
+    HttpResponse response = Post(http, "init", body.dump());
+    DeliveryResult result = JudgeAnswer(response, "the init call");
+    // A malformed init would fail the same way every time; the batch waits for the next start.
+    if (result.verdict == Verdict::Rejected) result.verdict = Verdict::Halt;
+    if (result.verdict != Verdict::Accepted) return result;
+    Json answer = Json::parse(response.body, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        return DeliveryResult{Verdict::Retry, "the init call answered without a JSON object", 0.0, {}};
+    }
+    if (answer.contains("enabled") && answer["enabled"].is_boolean() && !answer["enabled"].get<bool>())
+        return DeliveryResult{Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}};
+    if (answer.contains("server_ts") && answer["server_ts"].is_number()) {
+        // The answer's time stands for the middle of the exchange.
+        const double local = (sent + WallClockSeconds()) / 2.0;
+        m_Offset = answer["server_ts"].get<double>() - local;
+        if (std::fabs(m_Offset) < 2.0) m_Offset = 0.0;
+    }
+    m_Initialized = true;
+    return result;
+}
+
+DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& batch, HttpSession& http) {
+    if (!m_Initialized) {
+        DeliveryResult init = Init(http);
+        if (init.verdict != Verdict::Accepted) return init;
+    }
+    // The counters as they stood before the batch: a batch sent again after a failure or a kill
+    // starts with the calls of the last one, and numbers them the same way.
+    Json state = m_State.Load();
+    if (!state.contains("user_id") || !state["user_id"].is_string()) state = Json{{"user_id", DeliveryState::NewUuid()}};
+    const int64_t through = state.value("through", int64_t{0});
+    Counters counters = CountersFromJson(batch.empty() || batch.front().id > through ? state.value("after", Json())
+                                                                                       : state.value("before", Json()));
+    const Json before = CountersToJson(counters);
+
+    DeliveryResult result;
+    result.verdict = Verdict::Accepted;
+    Json events = Json::array();
+    for (const QueuedEvent& call : batch) {
+        std::string why;
+        std::optional<Json> event = EventOf(call, counters, why);
+        if (!event) {
+            result.skipped.emplace_back(call.id, why);
+            continue;
+        }
+        Json& e = *event;
+        e["v"] = 2;
+        e["user_id"] = state["user_id"];
+        e["client_ts"] = static_cast<int64_t>(std::floor(call.time + m_Offset));
+        e["sdk_version"] = "rest api v2";
+        e["os_version"] = m_Endpoint.device.osVersion;
+        e["manufacturer"] = m_Endpoint.device.manufacturer;
+        e["device"] = m_Endpoint.device.device;
+        e["platform"] = m_Endpoint.device.platform;
+        e["session_id"] = SessionUuid(call.session);
+        e["session_num"] = counters.sessionNum;
+        events.push_back(std::move(e));
+    }
+    if (!batch.empty()) {
+        state["through"] = batch.back().id;
+        state["before"] = before;
+        state["after"] = CountersToJson(counters);
+        m_State.Save(state);
+    }
+    if (events.empty()) return result;
+    HttpResponse response = Post(http, "events", events.dump());
+    DeliveryResult answer = JudgeAnswer(response, "the events call");
+    if (answer.verdict == Verdict::Accepted) answer.skipped = std::move(result.skipped);
+    return answer;
+}
+
+}  // namespace apps::clients

@@ -1,0 +1,101 @@
+#include "apps/clients/HttpSession.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace apps::clients {
+
+namespace {
+size_t Append(char* data, size_t size, size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// Picks Retry-After (seconds) out of the header lines.
+size_t Header(char* data, size_t size, size_t count, void* target) {
+    std::string line(data, size * count);
+    constexpr const char* kName = "retry-after:";
+    if (line.size() > 12) {
+        std::string head = line.substr(0, 12);
+        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (head == kName) {
+            try {
+                *static_cast<double*>(target) = std::max(0.0, std::stod(line.substr(12)));
+            } catch (const std::exception&) {
+                // An HTTP date instead of seconds: the client's own backoff applies.
+            }
+        }
+    }
+    return size * count;
+}
+
+int Progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* flag = static_cast<const std::atomic<bool>*>(stop);
+    return flag != nullptr && flag->load() ? 1 : 0;
+}
+}  // namespace
+
+struct HttpSession::Handle {
+    CURL* curl = nullptr;
+};
+
+HttpSession::HttpSession(const std::atomic<bool>* stop) : m_Handle(std::make_unique<Handle>()), m_Stop(stop) {
+    static std::once_flag s_Global;
+    std::call_once(s_Global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_Handle->curl = curl_easy_init();
+}
+
+HttpSession::~HttpSession() {
+    if (m_Handle->curl != nullptr) curl_easy_cleanup(m_Handle->curl);
+}
+
+HttpResponse HttpSession::Post(const HttpRequest& request) {
+    HttpResponse response;
+    CURL* curl = m_Handle->curl;
+    if (curl == nullptr) {
+        response.error = "the HTTP library could not start";
+        return response;
+    }
+    curl_easy_reset(curl);
+    curl_slist* headers = nullptr;
+    for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
+    // An empty Expect keeps bodies from waiting for a "100 Continue" first.
+    headers = curl_slist_append(headers, "Expect:");
+    char error[CURL_ERROR_SIZE] = {};
+    const long timeout = static_cast<long>(request.timeout * 1000.0);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(timeout, 10000L));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.retryAfter);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(m_Stop));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else {
+        response.status = 0;
+        response.error = error[0] != '\0' ? error : curl_easy_strerror(code);
+        response.body.clear();
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(headers);
+    return response;
+}
+
+}  // namespace apps::clients

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace apps::clients {
+
+// One HTTP request.
+struct HttpRequest {
+    std::string url;
+    // Whole header lines ("Content-Type: application/json").
+    std::vector<std::string> headers;
+    std::string body;
+    // Seconds the whole exchange may take.
+    double timeout = 10.0;
+};
+
+// The answer to a request; status 0 when none came (error says why).
+struct HttpResponse {
+    long status = 0;
+    std::string error;
+    std::string body;
+    // Seconds from a Retry-After header (0: none).
+    double retryAfter = 0.0;
+};
+
+// Blocking HTTP exchanges over one reused connection; for a worker thread. Only http and https
+// are followed, and a set stop flag ends an exchange at once.
+class HttpSession {
+public:
+    explicit HttpSession(const std::atomic<bool>* stop = nullptr);
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // Posts a body and waits for the answer.
+    HttpResponse Post(const HttpRequest& request);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> m_Handle;
+    const std::atomic<bool>* m_Stop;
+};
+
+}  // namespace apps::clients

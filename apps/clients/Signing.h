@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace apps::clients {
+
+// HMAC-SHA256 of a message under a key, as base64 text.
+std::string HmacSha256Base64(const std::string& key, const std::string& message);
+// Base64 text of bytes.
+std::string Base64(const std::string& bytes);
+
+}  // namespace apps::clients
