@@ -40,6 +40,12 @@ double ServiceClient::Now() const {
     return m_Clock ? m_Clock() : runtime::Time::UnscaledTimeAsDouble();
 }
 
+void ServiceClient::SetClock(std::function<double()> clock) {
+    m_Clock = std::move(clock);
+    // The interval runs from now on the new clock.
+    m_LastDispatch = Now();
+}
+
 void ServiceClient::SetRetryPolicy(RetryPolicy policy, uint64_t seed) {
     m_Retry = policy;
     m_Jitter.seed(seed);

@@ -49,7 +49,7 @@ public:
     // True when a transport carries this client's batches.
     bool Delivers() const { return m_Transport && m_Transport->IsOnline(); }
     // The clock the dispatch interval and retries are measured on (unscaled engine time by default).
-    void SetClock(std::function<double()> clock) { m_Clock = std::move(clock); }
+    void SetClock(std::function<double()> clock);
     // The waits between tries; the jitter comes from a generator of its own, seeded here.
     void SetRetryPolicy(RetryPolicy policy, uint64_t seed);
     // Hands every queued call to the transport now, batch by batch, until one is not taken.
