@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tests/hardening/ChildProcess.h"
+#include "tests/hardening/DeliveryRuns.h"
 #include "tests/support/TestEngine.h"
 
 namespace hardening_test {
@@ -215,6 +217,94 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
     EXPECT_GE(killedMidRun, 50);
     EXPECT_GT(player, 1) << "no level was ever won";
     EXPECT_FALSE(keys.empty()) << "the writer never wrote";
+}
+
+// The game is killed at random moments while it delivers to a loopback collector that takes its
+// time to answer. Afterwards one clean run delivers the rest: no call is lost, and the only
+// repeats the collector sees are whole batches that were in flight at a kill, sent again.
+TEST(CrashSafetyTest, KilledMidDeliveryNoCallIsLostOrRepeatedAlone) {
+    constexpr unsigned kSeed = 20261225;
+    constexpr int kRuns = 16;
+    std::mt19937 schedule(kSeed);
+    testing_support::TempDir temp;
+    testing_support::LoopbackCollector collector;
+    std::mt19937 holds(kSeed + 1);
+    std::mutex holdsMutex;
+    collector.SetHandler([&](const testing_support::CollectedRequest& request) {
+        testing_support::CollectorAnswer answer = testing_support::LoopbackCollector::DefaultAnswer(request);
+        std::lock_guard<std::mutex> lock(holdsMutex);
+        answer.hold = static_cast<double>(holds() % 60) / 1000.0;
+        return answer;
+    });
+    fs::path assets = DeliveringAssets(temp.Path(), collector.Url());
+    fs::path dataDir = temp.Path() / "data-dir";
+    fs::path script = temp.Path() / "script.txt";
+    std::ofstream(script) << Winning(0);
+    auto launch = [&](const fs::path& dir, std::chrono::microseconds delay) {
+        return RunChild(RopeguardExe(), {"--headless", "--assets", assets.string(), "--data-dir", dir.string(), "--level", "0",
+                                         "--input", script.string(), "--frames", "1000"},
+                        delay);
+    };
+    auto start = std::chrono::steady_clock::now();
+    ChildResult calibration = launch(temp.Path() / "calibration", std::chrono::microseconds(0));
+    ASSERT_EQ(calibration.exitCode, 0) << calibration.err;
+    auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const size_t calibrationRequests = collector.Requests().size();
+
+    int killed = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto delay = std::chrono::microseconds(2000 + static_cast<long>(schedule() % 1000) * length.count() / 1000);
+        ChildResult child = launch(dataDir, delay);
+        if (child.killed) ++killed;
+        EXPECT_TRUE(child.killed || child.exitCode == 0) << "run " << run << ": " << child.err;
+        EXPECT_EQ(CheckStores(dataDir), "") << "run " << run;
+    }
+    ChildResult last = RunChild(RopeguardExe(), {"--headless", "--assets", assets.string(), "--data-dir", dataDir.string(),
+                                                 "--frames", "20"});
+    ASSERT_EQ(last.exitCode, 0) << last.err;
+
+    std::map<std::string, int> dumped;
+    for (const auto& line : DumpLines(dataDir)) {
+        if (line["service"] != "GameAnalytics") continue;
+        EXPECT_NE(line["state"], "queued") << line.dump();
+        if (line["state"] == "delivered") ++dumped[DumpedKey(line)];
+    }
+    std::vector<testing_support::CollectedRequest> requests = collector.Requests();
+    requests.erase(requests.begin(), requests.begin() + static_cast<long>(calibrationRequests));
+    std::string problems;
+    std::map<std::string, int> collected = CollectedEvents(requests, problems);
+    EXPECT_EQ(problems, "");
+    for (const auto& [key, count] : dumped) EXPECT_GE(collected[key], count) << key << " was lost";
+    // A repeat is a batch the collector got before, sent again from its first call on.
+    std::vector<std::string> earlier;
+    std::set<std::string> seen;
+    int repeats = 0;
+    for (const auto& request : requests) {
+        if (request.path.find("/events") == std::string::npos) continue;
+        auto body = nlohmann::json::parse(request.text, nullptr, false);
+        if (!body.is_array()) continue;
+        std::vector<std::string> events;
+        for (const auto& event : body) events.push_back(event.dump());
+        size_t known = 0;
+        while (known < events.size() && seen.count(events[known]) > 0) ++known;
+        for (size_t i = known; i < events.size(); ++i)
+            EXPECT_EQ(seen.count(events[i]), 0u) << "a call repeated on its own: " << events[i];
+        if (known > 0) {
+            ++repeats;
+            bool whole = false;
+            for (const std::string& batch : earlier) {
+                auto previous = nlohmann::json::parse(batch);
+                if (previous.size() == known && std::equal(previous.begin(), previous.end(), body.begin())) whole = true;
+            }
+            EXPECT_TRUE(whole) << "a repeat that is not a whole earlier batch";
+        }
+        for (const std::string& event : events) seen.insert(event);
+        earlier.push_back(body.dump());
+    }
+    std::cout << killed << " of " << kRuns << " runs killed, " << repeats << " batches sent again after a kill, "
+              << dumped.size() << " distinct calls delivered\n";
+    EXPECT_LE(repeats, killed);
+    EXPECT_GE(killed, kRuns / 2);
 }
 
 }  // namespace

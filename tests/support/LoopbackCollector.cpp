@@ -198,12 +198,12 @@ void LoopbackCollector::Serve(int socket) {
                 handler = m_Handler;
             }
             CollectorAnswer answer = handler ? handler(request) : DefaultAnswer(request);
-            request.status = answer.drop ? 0 : answer.status;
             const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(answer.hold);
-            // A held request is recorded when the hold begins: the client may give up first.
-            if (answer.hold > 0.0) request.status = 0;
+            // Recorded on arrival, unanswered; the status is set once the answer went out.
+            size_t index = 0;
             {
                 std::lock_guard<std::mutex> lock(m_Mutex);
+                index = m_Requests.size();
                 m_Requests.push_back(request);
             }
             m_Arrived.notify_all();
@@ -220,6 +220,8 @@ void LoopbackCollector::Serve(int socket) {
             reply += "Content-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) +
                      "\r\n\r\n" + answer.body;
             if (!SendAll(socket, reply)) goto done;
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Requests[index].status = answer.status;
         }
     }
 done:

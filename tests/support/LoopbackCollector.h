@@ -20,7 +20,7 @@ struct CollectedRequest {
     // The body as it came, and unpacked when it came gzip-encoded (empty when that failed).
     std::string body;
     std::string text;
-    // The status it was answered with (0: dropped or held).
+    // The status it was answered with (0: not answered, or not yet).
     int status = 0;
 };
 
