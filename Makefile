@@ -29,9 +29,8 @@ run: release-ropeguard
 	@bash scripts/run-game $(ARGS)
 
 # Packs assets/ into build/release/ropeguard-assets.zip: `ropeguard --assets FILE.zip` plays from it.
-package: release
-	@cmake --build --preset release --target assets_archive
-	@ls -l build/release/ropeguard-assets.zip
+package: release-assets_archive
+	@echo "package: build/release/ropeguard-assets.zip, $$(stat -c %s build/release/ropeguard-assets.zip) bytes"
 
 bench: release
 	@bash scripts/run-benchmarks

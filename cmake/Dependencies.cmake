@@ -39,6 +39,8 @@ endif()
 # Zip archives of assets (--assets FILE.zip, the package tool).
 add_library(rg_zip INTERFACE)
 target_link_libraries(rg_zip INTERFACE PkgConfig::LIBZIP)
+add_library(rg_asset_sources INTERFACE)
+target_link_libraries(rg_asset_sources INTERFACE rg_zip)
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)

@@ -27,7 +27,7 @@ struct AppState {
     int nextPauseToken = 1;
     std::map<int, std::function<void()>> saveFlushes;
     bool paused = false;
-    int sleepTimeout = -2;
+    int sleepTimeout = Application::kSystemSetting;
     NetworkReachability reachability = NetworkReachability::NotReachable;
     bool quit = false;
     bool systemBack = false;

@@ -1,0 +1,133 @@
+# Android (the NDK's toolchain file sets ANDROID; arm64-v8a): the third-party libraries built from
+# the source archives pinned in android/sources.lock, each checked against its SHA-256 before it
+# is unpacked. Nothing is downloaded here (android/fetch-sources does that, once, on purpose).
+# The targets carry the names the Linux branch gives them, so no module's CMake changes.
+# Not built or run on the machines this repository is developed on: they have no NDK.
+if(NOT CMAKE_ANDROID_ARCH_ABI STREQUAL "arm64-v8a" AND NOT ANDROID_ABI STREQUAL "arm64-v8a")
+  message(FATAL_ERROR "The game ships for arm64-v8a only (ANDROID_ABI=arm64-v8a)")
+endif()
+set(ROPEGUARD_ANDROID_SOURCES "${PROJECT_SOURCE_DIR}/android/third_party" CACHE PATH
+    "Folder with the archives of android/sources.lock (android/fetch-sources fills it)")
+
+# rg_android_source(NAME) unpacks NAME's archive into the build tree; sets NAME_SOURCE_DIR.
+file(STRINGS ${PROJECT_SOURCE_DIR}/android/sources.lock rg_lock_lines REGEX "^[^#]")
+function(rg_android_source name)
+  foreach(line ${rg_lock_lines})
+    string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+    list(GET fields 0 entry)
+    if(entry STREQUAL name)
+      list(GET fields 1 version)
+      list(GET fields 2 archive)
+      list(GET fields 4 sha)
+    endif()
+  endforeach()
+  if(NOT archive)
+    message(FATAL_ERROR "android/sources.lock has no entry ${name}")
+  endif()
+  set(path ${ROPEGUARD_ANDROID_SOURCES}/${archive})
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${name} ${version}: ${path} is missing; run android/fetch-sources")
+  endif()
+  if(sha STREQUAL "-")
+    message(FATAL_ERROR "${name} ${version}: no SHA-256 recorded in android/sources.lock; run android/fetch-sources --record")
+  endif()
+  file(SHA256 ${path} got)
+  if(NOT got STREQUAL sha)
+    message(FATAL_ERROR "${name} ${version}: ${path} has SHA-256 ${got}, android/sources.lock says ${sha}")
+  endif()
+  set(into ${CMAKE_BINARY_DIR}/android-sources/${name}-${version})
+  if(NOT EXISTS ${into}/.unpacked)
+    file(REMOVE_RECURSE ${into})
+    file(ARCHIVE_EXTRACT INPUT ${path} DESTINATION ${into}.tmp)
+    # Archives hold one top folder (the amalgamation too); its contents become the source dir.
+    file(GLOB top LIST_DIRECTORIES true ${into}.tmp/*)
+    list(LENGTH top count)
+    if(count EQUAL 1 AND IS_DIRECTORY ${top})
+      file(RENAME ${top} ${into})
+      file(REMOVE_RECURSE ${into}.tmp)
+    else()
+      file(RENAME ${into}.tmp ${into})
+    endif()
+    file(TOUCH ${into}/.unpacked)
+  endif()
+  set(${name}_SOURCE_DIR ${into} PARENT_SCOPE)
+endfunction()
+
+# rg_android_options(VALUE OPTION...) sets the build options of a dependency.
+function(rg_android_options value)
+  foreach(option ${ARGN})
+    set(${option} ${value} CACHE BOOL "" FORCE)
+  endforeach()
+endfunction()
+
+# SDL: its own CMake build, as the shared libSDL2.so that SDL's Java activity loads by name.
+rg_android_source(SDL2)
+rg_android_options(ON SDL_SHARED)
+rg_android_options(OFF SDL_STATIC SDL_TEST)
+add_subdirectory(${SDL2_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/SDL2 EXCLUDE_FROM_ALL)
+add_library(rg_sdl2 INTERFACE)
+target_link_libraries(rg_sdl2 INTERFACE SDL2::SDL2)
+
+# Bullet, single precision like Debian's build, with the soft bodies the ropes use.
+rg_android_source(bullet3)
+rg_android_options(OFF BUILD_BULLET2_DEMOS BUILD_CPU_DEMOS BUILD_OPENGL3_DEMOS BUILD_EXTRAS BUILD_UNIT_TESTS
+  BUILD_PYBULLET INSTALL_LIBS USE_DOUBLE_PRECISION BUILD_SHARED_LIBS)
+add_subdirectory(${bullet3_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/bullet3 EXCLUDE_FROM_ALL)
+add_library(PkgConfig::BULLET INTERFACE IMPORTED)
+target_include_directories(PkgConfig::BULLET INTERFACE ${bullet3_SOURCE_DIR}/src)
+target_link_libraries(PkgConfig::BULLET INTERFACE BulletSoftBody BulletDynamics BulletCollision LinearMath)
+
+rg_android_source(recast)
+rg_android_options(OFF RECASTNAVIGATION_DEMO RECASTNAVIGATION_TESTS RECASTNAVIGATION_EXAMPLES)
+add_subdirectory(${recast_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/recast EXCLUDE_FROM_ALL)
+add_library(rg_recast INTERFACE)
+# Debian installs the headers of all three in one folder; the sources keep them per library.
+target_include_directories(rg_recast SYSTEM INTERFACE ${recast_SOURCE_DIR}/Recast/Include
+  ${recast_SOURCE_DIR}/Detour/Include ${recast_SOURCE_DIR}/DetourCrowd/Include)
+target_link_libraries(rg_recast INTERFACE DetourCrowd Detour Recast)
+
+# Dear ImGui has no build of its own: its core files, as Debian's libimgui has them.
+rg_android_source(imgui)
+add_library(rg_imgui_sources STATIC ${imgui_SOURCE_DIR}/imgui.cpp ${imgui_SOURCE_DIR}/imgui_draw.cpp
+  ${imgui_SOURCE_DIR}/imgui_tables.cpp ${imgui_SOURCE_DIR}/imgui_widgets.cpp)
+target_include_directories(rg_imgui_sources PUBLIC ${imgui_SOURCE_DIR})
+add_library(PkgConfig::IMGUI INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::IMGUI INTERFACE rg_imgui_sources)
+
+# stb: headers, and one file with the implementations Debian's libstb compiles.
+rg_android_source(stb)
+file(WRITE ${CMAKE_BINARY_DIR}/android-sources/stb_impl.c
+  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
+  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
+  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+add_library(rg_stb_sources STATIC ${CMAKE_BINARY_DIR}/android-sources/stb_impl.c)
+target_include_directories(rg_stb_sources PUBLIC ${stb_SOURCE_DIR})
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::STB INTERFACE rg_stb_sources)
+
+rg_android_source(sqlite)
+add_library(rg_sqlite STATIC ${sqlite_SOURCE_DIR}/sqlite3.c)
+target_include_directories(rg_sqlite PUBLIC ${sqlite_SOURCE_DIR})
+target_compile_definitions(rg_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION)
+add_library(SQLite::SQLite3 ALIAS rg_sqlite)
+
+# Header-only libraries: rg_android_headers(NAME ALIAS INCLUDE_SUBDIR).
+function(rg_android_headers name alias subdir)
+  rg_android_source(${name})
+  add_library(rg_headers_${name} INTERFACE)
+  target_include_directories(rg_headers_${name} SYSTEM INTERFACE ${${name}_SOURCE_DIR}/${subdir})
+  add_library(${alias} ALIAS rg_headers_${name})
+endfunction()
+rg_android_headers(nlohmann_json nlohmann_json::nlohmann_json single_include)
+rg_android_headers(glm glm::glm .)
+rg_android_headers(CLI11 CLI11::CLI11 include)
+rg_android_source(tweeny)
+set(TWEENY_INCLUDE_DIR ${tweeny_SOURCE_DIR}/include)
+
+# Assets come from the package's asset manager (libandroid); zip archives are a desktop path.
+add_library(rg_asset_sources INTERFACE)
+target_link_libraries(rg_asset_sources INTERFACE android)
+
+find_library(GLESV2_LIB GLESv3 REQUIRED)
+find_library(EGL_LIB EGL REQUIRED)
+find_package(Threads REQUIRED)
