@@ -139,8 +139,8 @@ void Platform::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: Application::Quit(); break;
-            // Android sends the minimise, then both of these, and waits until the second was read
-            // before it stops the app: the pause is over (saves on disk) by the time it returns.
+            // Android sends the minimise, then both of these; the pause (saves on disk) is over
+            // before the next call into SDL's event pump, which blocks in the background.
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
