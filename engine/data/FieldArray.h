@@ -104,9 +104,10 @@ public:
         if (v.IsReading())
             for (size_t i = 1; i < m_Elements.size(); ++i)
                 if (m_Elements[i].id() <= m_Elements[i - 1].id())
-                    v.Refuse("m_Elements", "element ids must be strictly ascending with no duplicates, but element " +
-                                               std::to_string(i) + " has id " + std::to_string(m_Elements[i].id()) +
-                                               " after id " + std::to_string(m_Elements[i - 1].id()));
+                    v.Refuse("m_Elements",
+                             "element ids must be strictly ascending with no duplicates, but element " +
+                                 std::to_string(i) + " has id " + std::to_string(m_Elements[i].id()) +
+                                 " after id " + std::to_string(m_Elements[i - 1].id()));
     }
 
 private:

@@ -31,7 +31,9 @@ std::string Normalization::NormalizeScore(float Score, const std::string& format
     return Format(Score, "0");
 }
 
-std::string Normalization::Format(double value, const std::string& format) { return FormatShifted(value, 0, format); }
+std::string Normalization::Format(double value, const std::string& format) {
+    return FormatShifted(value, 0, format);
+}
 
 std::string Normalization::FormatShifted(double value, int power, const std::string& format) {
     const int decimals = Decimals(format);

@@ -93,7 +93,9 @@ void StoreViewPanel::FinishRandomBuy() {
     if (granted != nullptr) {
         granted->SetHover(false);
     } else if (!m_ForSale.empty()) {
-        granted = m_ForSale[static_cast<size_t>(runtime::Random::Range(0, static_cast<int>(m_ForSale.size())))].Get();
+        granted =
+            m_ForSale[static_cast<size_t>(runtime::Random::Range(0, static_cast<int>(m_ForSale.size())))]
+                .Get();
     }
     m_IsRandoming = false;
     m_ForSale.clear();

@@ -41,7 +41,8 @@ void AddDrawn(const runtime::Camera& camera, std::vector<ClearOfLevel::Box>& box
     for (T* each : runtime::FindObjectsOfType<T>()) {
         ClearOfLevel::Box box;
         bool any = false;
-        for (runtime::MeshRenderer* renderer : each->GetGameObject().template GetComponentsInChildren<runtime::MeshRenderer>()) {
+        for (runtime::MeshRenderer* renderer :
+             each->GetGameObject().template GetComponentsInChildren<runtime::MeshRenderer>()) {
             if (!renderer->IsEnabled() || !renderer->GetMesh()) continue;
             glm::vec3 low, high;
             renderer->GetMesh()->Bounds(low, high);
@@ -88,7 +89,9 @@ void ClearOfLevel::LateUpdate() {
     if (!(scale > 0.f)) return;
     const float screenHeight = static_cast<float>(runtime::Screen::Height());
     // Canvas height (y up) of a span of screen rows (y down).
-    auto span = [&](float top, float bottom) { return std::make_pair((screenHeight - bottom) / scale, (screenHeight - top) / scale); };
+    auto span = [&](float top, float bottom) {
+        return std::make_pair((screenHeight - bottom) / scale, (screenHeight - top) / scale);
+    };
 
     std::vector<runtime::RectTransform*> moved{card};
     for (const auto& follower : _followers)
@@ -128,14 +131,16 @@ void ClearOfLevel::LateUpdate() {
     if (bands.empty()) return;
 
     float bottom = 0.f;
-    auto fits = std::find_if(bands.begin(), bands.end(), [height](const auto& band) { return band.second - band.first >= height; });
+    auto fits = std::find_if(bands.begin(), bands.end(),
+                             [height](const auto& band) { return band.second - band.first >= height; });
     if (fits != bands.end()) {
         bottom = fits->first;
     } else {
         auto tallest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
             return a.second - a.first < b.second - b.first;
         });
-        bottom = std::clamp(0.5f * (tallest->first + tallest->second - height), low, std::max(low, high - height));
+        bottom =
+            std::clamp(0.5f * (tallest->first + tallest->second - height), low, std::max(low, high - height));
     }
     const float delta = bottom - block.min.y;
     for (runtime::RectTransform* each : moved) each->anchoredPosition.y += delta;

@@ -13,7 +13,8 @@ using Main::Level::LevelKind;
 
 void MenuHint::Awake() {
     if (!_text.IsAssigned())
-        if (auto* own = GetGameObject().GetComponent<runtime::Text>()) _text = runtime::Ref<runtime::Text>::FromRaw(own);
+        if (auto* own = GetGameObject().GetComponent<runtime::Text>())
+            _text = runtime::Ref<runtime::Text>::FromRaw(own);
 }
 
 void MenuHint::Start() {
@@ -32,10 +33,14 @@ void MenuHint::Start() {
 const std::string& MenuHint::HintFor(LevelKind kind) const {
     static const std::string kNone;
     switch (kind) {
-        case LevelKind::Ropes: return _ropesHint;
-        case LevelKind::Boxes: return _boxesHint;
-        case LevelKind::RopesAndBoxes: return _bothHint;
-        case LevelKind::None: break;
+        case LevelKind::Ropes:
+            return _ropesHint;
+        case LevelKind::Boxes:
+            return _boxesHint;
+        case LevelKind::RopesAndBoxes:
+            return _bothHint;
+        case LevelKind::None:
+            break;
     }
     return kNone;
 }

@@ -35,7 +35,8 @@ std::vector<std::pair<std::string, glm::vec3>> HintedPoints(runtime::Engine& eng
     for (auto* each : engine.FindObjectsOfType<EndPoint>()) add(each);
     for (auto* each : engine.FindObjectsOfType<main::Enemy>()) add(each);
     for (auto* runner : engine.FindObjectsOfType<Player>())
-        for (const auto& body : runner->rigidbodies()) points.emplace_back("runner's " + body->GetGameObject().GetName(), body->GetPosition());
+        for (const auto& body : runner->rigidbodies())
+            points.emplace_back("runner's " + body->GetGameObject().GetName(), body->GetPosition());
     for (auto* rope : engine.FindObjectsOfType<runtime::Rope>())
         for (const glm::vec3& particle : rope->GetParticlePositions())
             points.emplace_back(rope->GetGameObject().GetName() + " particle", particle);
@@ -51,8 +52,8 @@ TEST(FirstScreen, TheMenuLeavesWhatTheHintNamesInView) {
             runtime::Screen::SetSize(screen.x, screen.y);
             session.Begin();
             session.Frames(5);
-            const std::string label = std::to_string(screen.x) + "x" + std::to_string(screen.y) + " level " +
-                                      std::to_string(level);
+            const std::string label =
+                std::to_string(screen.x) + "x" + std::to_string(screen.y) + " level " + std::to_string(level);
             runtime::Camera* camera = runtime::Camera::Main();
             ASSERT_NE(camera, nullptr);
             auto points = HintedPoints(session.Get());
@@ -64,7 +65,8 @@ TEST(FirstScreen, TheMenuLeavesWhatTheHintNamesInView) {
                 object->GetComponent<runtime::RectTransform>()->GetScreenRect(topLeft, bottomRight);
                 for (const auto& [name, world] : points) {
                     glm::vec3 at = camera->WorldToScreenPoint(world);
-                    EXPECT_FALSE(at.x > topLeft.x && at.x < bottomRight.x && at.y > topLeft.y && at.y < bottomRight.y)
+                    EXPECT_FALSE(at.x > topLeft.x && at.x < bottomRight.x && at.y > topLeft.y &&
+                                 at.y < bottomRight.y)
                         << label << ": " << name << " at " << at.x << ", " << at.y << " is under " << cover;
                 }
             }

@@ -40,8 +40,8 @@ TEST(LoseScreen, TheFallenRunnerIsInViewOnEveryLevel) {
         EXPECT_TRUE(runner->isDead()) << level;
         for (const auto& body : runner->rigidbodies()) {
             glm::vec3 at = camera->WorldToScreenPoint(body->GetPosition());
-            std::string where = "level " + std::to_string(level) + ", " + body->GetGameObject().GetName() + " at " +
-                                std::to_string(at.x) + ", " + std::to_string(at.y);
+            std::string where = "level " + std::to_string(level) + ", " + body->GetGameObject().GetName() +
+                                " at " + std::to_string(at.x) + ", " + std::to_string(at.y);
             EXPECT_GT(at.z, 0.f) << where;
             EXPECT_TRUE(at.x >= 0.f && at.x <= runtime::Screen::Width()) << where;
             EXPECT_TRUE(at.y >= 0.f && at.y <= runtime::Screen::Height()) << where;
