@@ -54,7 +54,7 @@ TEST(AnimationCurve, HermiteBetweenKeysWithTheirTangents) {
     EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(3.f), 0.f);
 }
 
-TEST(AnimationCurve, NotANumberGivesNotANumberAndInfinitiesTheEnds) {
+TEST(AnimationCurve, NaNAndInfinitiesAreDefined) {
     AnimationCurve line = AnimationCurve::Linear(0.f, 2.f, 1.f, 4.f);
     EXPECT_TRUE(std::isnan(line.Evaluate(NAN)));
     EXPECT_FLOAT_EQ(line.Evaluate(INFINITY), 4.f);

@@ -155,7 +155,7 @@ TEST_F(FieldKeyTest, AssetsWithUnsafeSaveFileNamesAreRefusedWhenLoaded) {
     runtime::Assets::Clear();
 }
 
-TEST_F(FieldKeyTest, ArraysOutOfOrderOrWithDuplicateIdsAreRefused) {
+TEST_F(FieldKeyTest, UnorderedOrDuplicateIdsAreRefused) {
     runtime::TypeRegistry::Get().Register<SavedAsset>("SavedAsset");
     testing_support::TempDir assets;
     std::string root = runtime::FileSystem::AssetsRoot();

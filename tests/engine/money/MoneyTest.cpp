@@ -203,7 +203,7 @@ TEST_F(MoneyCounterTest, CountUpStepsAndIntervals) {
     }
 }
 
-TEST_F(MoneyCounterTest, NearTheIntLimitNeitherOvershootsNorWraps) {
+TEST_F(MoneyCounterTest, NoOvershootOrWrapNearIntMax) {
     constexpr int kMax = INT_MAX;
     struct Case {
         int from;

@@ -119,7 +119,7 @@ TEST_F(UpgradeTest, MakeUpgradeSavesThenNotifiesEachNewLevel) {
     EXPECT_EQ(DI::DIContainer::Collect<IUpgradable>().back().Get(), m_Upgrade.get());
 }
 
-TEST_F(UpgradeTest, AtTheHighestLevelMakeUpgradeChangesNothing) {
+TEST_F(UpgradeTest, NoUpgradePastIntMax) {
     auto listener = std::make_shared<LevelListener>();
     m_Upgrade->OnUpgraded().Subscribe(listener);
     m_Data->Level.value(INT_MAX - 1);

@@ -72,7 +72,7 @@ TEST_F(RopeCollisionDetectionTest, RopesKillEnemiesOnceAndTheRunnerAndIgnoreLaye
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(RopeCollisionDetectionTest, ARopeStillTouchingTheDeadRunnerLaunchesItOnceAndItFalls) {
+TEST_F(RopeCollisionDetectionTest, DeadRunnerLaunchesOnce) {
     Load(Ground() + "," + RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 10]"}, 1.f) + R"(,
         {"id": "solver", "name": "Solver", "components": [{"type": "RopeSolver"}, {"type": "SolverProvider"},
                                                             {"type": "RopeCollisionDetection"}]})");
