@@ -9,8 +9,10 @@
 #include "game/GameManager.h"
 #include "game/gameplay/ControllBox.h"
 #include "game/gameplay/EndPoint.h"
-#include "game/gameplay/RopeObstacle.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/RopeCollisionDetection.h"
+#include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/SolverProvider.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "game/gameplay/main/Enemy.h"
 #include "game/level/Level.h"
@@ -22,10 +24,13 @@
 #include "runtime/input/Input.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
+#include "runtime/physics/ColliderRegistry.h"
 #include "runtime/platform/PlatformOptions.h"
+#include "runtime/rope/RopeSolver.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Random.h"
 #include "runtime/time/Time.h"
+#include "engine/di/DIContainer.h"
 
 namespace level_solver {
 namespace {
@@ -63,6 +68,34 @@ void Print(runtime::Engine& engine, double seconds) {
     std::printf("%s%s\n", GameManager::isCompleted() ? " COMPLETED" : "", GameManager::isFailed() ? " FAILED" : "");
 }
 
+// Watches the level's rope solver for a rope touching the runner closely enough to kill it.
+class RopeWitness {
+public:
+    // Subscribes once the level's solver exists; true from then on.
+    bool Attach() {
+        if (m_Attached) return true;
+        auto provider = Engine::DI::DIContainer::AsSingle<SolverProvider>();
+        runtime::RopeSolver* solver = provider ? provider->Solver() : nullptr;
+        if (solver == nullptr) return false;
+        solver->SubscribeCollision([this](runtime::RopeSolver& from, const std::vector<runtime::RopeContact>& contacts) {
+            runtime::ColliderRegistry* registry = from.GetColliderRegistry();
+            if (registry == nullptr) return;
+            for (const runtime::RopeContact& contact : contacts) {
+                if (!(contact.distance < RopeCollisionDetection::kKillDistance)) continue;
+                runtime::GameObject* touched = registry->GetGameObject(contact.bodyB);
+                if (touched != nullptr && touched->GetLayer() == Player::kLayer) m_TouchedRunner = true;
+            }
+        });
+        m_Attached = true;
+        return true;
+    }
+    bool TouchedRunner() const { return m_TouchedRunner; }
+
+private:
+    bool m_Attached = false;
+    bool m_TouchedRunner = false;
+};
+
 }  // namespace
 
 void LevelRun::Prepare(const std::string& dataDir) {
@@ -84,9 +117,16 @@ LevelTargets LevelRun::Inspect(int level) {
     if (!engine) return targets;
     engine->Scenes().LoadScene("Loading");
     for (int i = 0; i < 30 && engine->FindObjectOfType<Main::Level::Level>() == nullptr; ++i) engine->RunFrame();
-    if (engine->FindObjectOfType<Main::Level::Level>() == nullptr) {
+    Main::Level::Level* created = engine->FindObjectOfType<Main::Level::Level>();
+    if (created == nullptr) {
         targets.error = "the level was not created";
         return targets;
+    }
+    switch (created->kind()) {
+        case Main::Level::LevelKind::Ropes: targets.kind = "ropes"; break;
+        case Main::Level::LevelKind::Boxes: targets.kind = "boxes"; break;
+        case Main::Level::LevelKind::RopesAndBoxes: targets.kind = "ropes and boxes"; break;
+        case Main::Level::LevelKind::None: targets.kind = "nothing"; break;
     }
     targets.ropes = Names<RopeObstacle>(*engine);
     targets.boxes = Names<ControllBox>(*engine);
@@ -116,7 +156,9 @@ Outcome LevelRun::Run(int level, const std::string& script, uint64_t seed, doubl
     engine->RunFrame();
     double start = runtime::Time::GetTimeAsDouble();
     int frames = 0;
+    RopeWitness witness;
     while (true) {
+        witness.Attach();
         engine->RunFrame();
         outcome.seconds = runtime::Time::GetTimeAsDouble() - start;
         if (trace && ++frames % 30 == 0) Print(*engine, outcome.seconds);
@@ -131,6 +173,8 @@ Outcome LevelRun::Run(int level, const std::string& script, uint64_t seed, doubl
         }
         if (GameManager::isFailed()) {
             outcome.kind = Outcome::Kind::Lost;
+            // A rope contact kills at once, so one seen by the failing frame is what killed.
+            outcome.cause = witness.TouchedRunner() ? Outcome::Cause::Rope : Outcome::Cause::Enemy;
             break;
         }
         if (outcome.seconds >= limit) break;

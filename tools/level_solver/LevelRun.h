@@ -9,7 +9,10 @@ namespace level_solver {
 // How one scripted play of a level ended.
 struct Outcome {
     enum class Kind { Won, Lost, Undecided, ScriptFailed };
+    // What killed the runner in a lost play: a rope it touched or an enemy that reached it.
+    enum class Cause { None, Rope, Enemy };
     Kind kind = Kind::Undecided;
+    Cause cause = Cause::None;
     // Game seconds from the first frame to the end.
     double seconds = 0.0;
     std::string error;
@@ -20,6 +23,8 @@ struct LevelTargets {
     std::vector<std::string> ropes;
     std::vector<std::string> boxes;
     std::vector<std::string> endPoints;
+    // What the level gives the player to move: "ropes", "boxes", "ropes and boxes" or "nothing".
+    std::string kind;
     std::string error;
 };
 
