@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/common.hpp>
+#include <limits>
 #include <utility>
 
 #include "game/gameplay/ControllBox.h"
@@ -24,6 +25,9 @@
 namespace Main::UI {
 
 namespace {
+
+// A span of canvas height, low to high.
+using Span = std::pair<float, float>;
 
 // Grows a screen box by a world point seen through the camera; points behind it are left out.
 void Add(const runtime::Camera& camera, const glm::vec3& world, ClearOfLevel::Box& box, bool& any) {
@@ -57,6 +61,30 @@ void AddDrawn(const runtime::Camera& camera, std::vector<ClearOfLevel::Box>& box
     }
 }
 
+// Where an element of the given height, between 0 and high, covers the least of the taken spans
+// (of equal places the lowest): its bottom and how much it covers.
+std::pair<float, float> LeastCovering(const std::vector<Span>& taken, float height, float high) {
+    const float top = std::max(0.f, high - height);
+    std::vector<float> candidates{0.f};
+    for (const auto& [low, up] : taken) {
+        candidates.push_back(up);
+        candidates.push_back(low - height);
+    }
+    float best = 0.f;
+    float bestCost = std::numeric_limits<float>::infinity();
+    for (float candidate : candidates) {
+        const float bottom = std::clamp(candidate, 0.f, top);
+        float cost = 0.f;
+        for (const auto& [low, up] : taken)
+            cost += std::max(0.f, std::min(up, bottom + height) - std::max(low, bottom));
+        if (cost < bestCost - 0.01f || (cost <= bestCost + 0.01f && bottom < best)) {
+            best = bottom;
+            bestCost = cost;
+        }
+    }
+    return {best, bestCost};
+}
+
 }  // namespace
 
 std::vector<ClearOfLevel::Box> ClearOfLevel::KeptInView(const runtime::Camera& camera) {
@@ -88,67 +116,77 @@ void ClearOfLevel::LateUpdate() {
     const float scale = canvas->ScaleFactor();
     if (!(scale > 0.f)) return;
     const float screenHeight = static_cast<float>(runtime::Screen::Height());
-    // Canvas height (y up) of a span of screen rows (y down).
-    auto span = [&](float top, float bottom) {
-        return std::make_pair((screenHeight - bottom) / scale, (screenHeight - top) / scale);
+    const float high = canvas->GetRootRect().max.y;
+    // Canvas heights (y up) of a span of screen rows (y down).
+    auto toCanvas = [&](float top, float bottom) {
+        return Span{(screenHeight - bottom) / scale, (screenHeight - top) / scale};
+    };
+    std::vector<Span> strips;
+    for (const CoveredStrip& strip : CoveredStrips())
+        if (strip.rect.height > 0.f)
+            strips.push_back(toCanvas(strip.rect.y, strip.rect.y + strip.rect.height));
+    const std::vector<Box> boxes = KeptInView(*camera);
+    // What lies across the columns from left to right: the strips, and the level's parts there.
+    auto takenAcross = [&](float left, float right) {
+        std::vector<Span> taken = strips;
+        for (const Box& box : boxes) {
+            if (box.max.x / scale < left || box.min.x / scale > right) continue;
+            Span span = toCanvas(box.min.y, box.max.y);
+            taken.emplace_back(span.first - _spacing, span.second + _spacing);
+        }
+        return taken;
     };
 
-    std::vector<runtime::RectTransform*> moved{card};
-    for (const auto& follower : _followers)
-        if (runtime::RectTransform* each = follower.Get(); each && each->GetGameObject().ActiveInHierarchy())
-            moved.push_back(each);
-    runtime::UiRect block = card->GetRect();
-    for (runtime::RectTransform* each : moved) {
-        const runtime::UiRect rect = each->GetRect();
-        block.min = glm::min(block.min, rect.min);
-        block.max = glm::max(block.max, rect.max);
+    // The start button first, as one group, so that it stays low; then the card, off the button too.
+    std::vector<runtime::RectTransform*> button;
+    for (const auto& part : _startButton)
+        if (runtime::RectTransform* each = part.Get(); each && each->GetGameObject().ActiveInHierarchy())
+            button.push_back(each);
+    std::vector<Span> beside;
+    if (!button.empty()) {
+        runtime::UiRect group = button.front()->GetRect();
+        for (runtime::RectTransform* each : button) {
+            group.min = glm::min(group.min, each->GetRect().min);
+            group.max = glm::max(group.max, each->GetRect().max);
+        }
+        const float height = group.Size().y;
+        const float bottom = LeastCovering(takenAcross(group.min.x, group.max.x), height, high).first;
+        for (runtime::RectTransform* each : button) each->anchoredPosition.y += bottom - group.min.y;
+        beside.emplace_back(bottom - _spacing, bottom + height + _spacing);
     }
-    const float height = block.Size().y;
-    const float low = 0.f;
-    const float high = canvas->GetRootRect().max.y;
-
-    // What lies across the menu's columns, and the strips that cover the scene on every screen.
-    std::vector<std::pair<float, float>> taken;
-    for (const Box& box : KeptInView(*camera)) {
-        if (box.max.x / scale < block.min.x || box.min.x / scale > block.max.x) continue;
-        auto [spanLow, spanHigh] = span(box.min.y, box.max.y);
-        taken.emplace_back(spanLow - _spacing, spanHigh + _spacing);
+    if (!m_Measured) {
+        m_FullHeight = card->sizeDelta.y;
+        if (runtime::RectTransform* hint = _hint.Get()) m_HintY = hint->anchoredPosition.y;
+        m_Measured = true;
     }
-    for (const CoveredStrip& strip : CoveredStrips())
-        if (strip.rect.height > 0.f) taken.push_back(span(strip.rect.y, strip.rect.y + strip.rect.height));
-    std::sort(taken.begin(), taken.end());
-
-    // The free bands, from the bottom up.
-    std::vector<std::pair<float, float>> bands;
-    float from = low;
-    for (const auto& [spanLow, spanHigh] : taken) {
-        if (spanHigh <= from) continue;
-        if (spanLow >= high) break;
-        if (spanLow > from) bands.emplace_back(from, spanLow);
-        from = std::max(from, spanHigh);
+    const runtime::UiRect rect = card->GetRect();
+    std::vector<Span> taken = takenAcross(rect.min.x, rect.max.x);
+    taken.insert(taken.end(), beside.begin(), beside.end());
+    auto [bottom, covered] = LeastCovering(taken, m_FullHeight, high);
+    // A level with no room for the whole card gets the hint alone, if that covers less.
+    bool compact = false;
+    if (covered > 0.f && _hint.Get() != nullptr) {
+        auto [compactBottom, compactCovered] = LeastCovering(taken, _compactHeight, high);
+        if (compactCovered < covered) {
+            compact = true;
+            bottom = compactBottom;
+        }
     }
-    if (high > from) bands.emplace_back(from, high);
-    if (bands.empty()) return;
-
-    float bottom = 0.f;
-    auto fits = std::find_if(bands.begin(), bands.end(),
-                             [height](const auto& band) { return band.second - band.first >= height; });
-    if (fits != bands.end()) {
-        bottom = fits->first;
-    } else {
-        auto tallest = std::max_element(bands.begin(), bands.end(), [](const auto& a, const auto& b) {
-            return a.second - a.first < b.second - b.first;
-        });
-        bottom =
-            std::clamp(0.5f * (tallest->first + tallest->second - height), low, std::max(low, high - height));
-    }
-    const float delta = bottom - block.min.y;
-    for (runtime::RectTransform* each : moved) each->anchoredPosition.y += delta;
+    for (const auto& part : _hiddenWhenCompact)
+        if (runtime::GameObject* each = part.Get(); each && each->ActiveSelf() == compact)
+            each->SetActive(!compact);
+    if (runtime::RectTransform* hint = _hint.Get())
+        hint->anchoredPosition.y = compact ? -0.5f * _compactHeight : m_HintY;
+    card->sizeDelta.y = compact ? _compactHeight : m_FullHeight;
+    card->anchoredPosition.y += bottom - card->GetRect().min.y;
 }
 
 void ClearOfLevel::VisitFields(runtime::FieldVisitor& v) {
     Component::VisitFields(v);
-    v.Visit("_followers", _followers);
+    v.Visit("_startButton", _startButton);
+    v.Visit("_hint", _hint);
+    v.Visit("_hiddenWhenCompact", _hiddenWhenCompact);
+    v.Visit("_compactHeight", _compactHeight);
     v.Visit("_spacing", _spacing);
 }
 
