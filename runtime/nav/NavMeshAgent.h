@@ -96,6 +96,8 @@ private:
     // Where the last full path request aimed; small target moves since then only shift the path end.
     glm::vec3 m_RequestedTarget{0.f};
     bool m_Requested = false;
+    // The destination the crowd was last sent towards (by a search or a shift of the path end).
+    glm::vec3 m_AimedAt{0.f};
     glm::vec3 m_LastWritten{0.f};
 };
 

@@ -30,6 +30,8 @@ constexpr int kInitialCapacity = 128;
 constexpr float kMaxAgentRadius = 2.f;
 // A destination that moved less than this since the last full path search only shifts the path end.
 constexpr float kReplanDistance = 1.f;
+// A destination that moved less than this since the agent was last aimed leaves the aim as it is.
+constexpr float kReaimDistance = 0.2f;
 // The transform moved by something else than the agent: the agent follows it.
 constexpr float kExternalMoveTolerance = 1e-3f;
 
@@ -104,6 +106,7 @@ void NavigationSystem::ActivateNewestMesh() {
     // Agents keep their places and destinations across a rebuild; a new mesh means a new crowd.
     for (NavMeshAgent* agent : m_Agents) Unplace(*agent);
     m_Active = newest;
+    m_Nearest = {};
     RebuildCrowd(std::max(kInitialCapacity, m_Capacity));
     for (NavMeshAgent* agent : m_Agents) {
         agent->m_WarnedOffMesh = false;
@@ -196,7 +199,8 @@ void NavigationSystem::ApplyParameters(NavMeshAgent& agent) {
     params.height = std::max(0.01f, agent._height);
     params.maxAcceleration = std::max(0.f, agent._acceleration);
     params.maxSpeed = std::max(0.f, agent._speed);
-    params.collisionQueryRange = params.radius * 12.f;
+    // Neighbours and walls within eight radii steer an agent; farther ones cost queries to no effect.
+    params.collisionQueryRange = params.radius * 8.f;
     params.pathOptimizationRange = params.radius * 30.f;
     params.separationWeight = 2.f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -226,14 +230,29 @@ void NavigationSystem::ApplySpeedNow(NavMeshAgent& agent) {
 bool NavigationSystem::Request(NavMeshAgent& agent) {
     if (agent.m_CrowdIndex < 0 || !m_Crowd || !m_Active) return false;
     dtCrowdAgent* ag = m_Crowd->getEditableAgent(agent.m_CrowdIndex);
-    float center[3];
+    const bool searching = ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    // A chased target moves a little every frame: the path end follows it in steps, not every frame.
+    if (agent.m_Requested && !agent.m_Arrived && (ag->targetState == DT_CROWDAGENT_TARGET_VALID || searching) &&
+        glm::distance(agent.m_Destination, agent.m_AimedAt) < kReaimDistance)
+        return true;
+    const glm::vec3 extentsOf(2.f, std::max(2.f, agent._height * 2.f), 2.f);
+    if (m_Nearest.mesh != m_Active.get() || m_Nearest.center != agent.m_Destination || m_Nearest.extents != extentsOf) {
+        float center[3];
+        float extents[3];
+        float target[3];
+        ToDetour(agent.m_Destination, center);
+        ToDetour(extentsOf, extents);
+        dtPolyRef ref = 0;
+        m_Active->Query()->findNearestPoly(center, extents, &m_Active->Filter(), &ref, target);
+        m_Nearest = {m_Active.get(), agent.m_Destination, extentsOf, ref, FromDetour(target)};
+    }
+    if (m_Nearest.ref == 0) return false;
+    const dtPolyRef ref = m_Nearest.ref;
+    const glm::vec3 onMesh = m_Nearest.point;
     float target[3];
-    ToDetour(agent.m_Destination, center);
-    const float extents[3] = {2.f, std::max(2.f, agent._height * 2.f), 2.f};
-    dtPolyRef ref = 0;
-    m_Active->Query()->findNearestPoly(center, extents, &m_Active->Filter(), &ref, target);
-    if (ref == 0) return false;
-    glm::vec3 onMesh = FromDetour(target);
+    ToDetour(onMesh, target);
 
     glm::vec3 position = FromDetour(ag->npos);
     if (agent._stoppingDistance > 0.f && glm::distance(position, onMesh) <= agent._stoppingDistance) {
@@ -248,17 +267,17 @@ bool NavigationSystem::Request(NavMeshAgent& agent) {
         if (ag->corridor.moveTargetPosition(target, m_Active->Query(), &m_Active->Filter())) {
             ag->targetRef = ag->corridor.getLastPoly();
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            agent.m_AimedAt = agent.m_Destination;
             return true;
         }
-    } else if (near && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-                        ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)) {
+    } else if (near && searching) {
         // The search under way ends close enough; the next call shifts the end.
         return true;
     }
     if (!m_Crowd->requestMoveTarget(agent.m_CrowdIndex, ref, target)) return false;
     agent.m_Requested = true;
     agent.m_RequestedTarget = onMesh;
+    agent.m_AimedAt = agent.m_Destination;
     return true;
 }
 

@@ -65,6 +65,15 @@ private:
     dtCrowd* m_Crowd = nullptr;
     int m_Capacity = 0;
     std::vector<NavMeshAgent*> m_Agents;
+    // The last destination put on the mesh: chasers of one target ask for the same point.
+    struct Nearest {
+        const NavMeshData* mesh = nullptr;
+        glm::vec3 center{0.f};
+        glm::vec3 extents{0.f};
+        unsigned int ref = 0;
+        glm::vec3 point{0.f};
+    };
+    Nearest m_Nearest;
 };
 
 }  // namespace runtime

@@ -211,6 +211,45 @@ TEST_F(NavLevelTest, AgentsAvoidEachOther) {
     EXPECT_LT(glm::distance(b->GetTransform().GetPosition(), glm::vec3(-8, 0, -8)), 0.3f);
 }
 
+// Chasers sent after a target every frame while it walks round the wall in small steps, then after
+// it when it jumps to the far side: they follow it all the way and end next to it each time.
+TEST_F(NavLevelTest, ChasersFollowATargetThatMovesEveryFrame) {
+    std::vector<std::shared_ptr<GameObject>> chasers{Walker("A", {-8, 0, -9}), Walker("B", {-10, 0, -9}),
+                                                     Walker("C", {-12, 0, -9})};
+    Load(chasers);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    const std::vector<glm::vec3> route{{-8, 0, -5}, {8, 0, -5}, {8, 0, 5}, {0, 0, 6}};
+    glm::vec3 target = route[0];
+    size_t next = 1;
+    auto chase = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (next < route.size()) {
+                glm::vec3 towards = route[next] - target;
+                float left = glm::length(towards);
+                target = left <= 0.05f ? route[next++] : target + towards * (0.05f / left);
+            }
+            for (auto& chaser : chasers) AgentOf(chaser).SetDestination(target);
+            engine.Frames(1);
+        }
+    };
+    auto expectAround = [&](const glm::vec3& at, const char* when) {
+        float nearest = 100.f;
+        for (auto& chaser : chasers) {
+            float distance = glm::distance(chaser->GetTransform().GetPosition(), at);
+            nearest = std::min(nearest, distance);
+            // Three agents of radius 0.5 crowd round the point and push each other off it.
+            EXPECT_LT(distance, 3.f) << chaser->GetName() << " " << when;
+        }
+        EXPECT_LT(nearest, 1.2f) << when;
+    };
+    chase(60 * 12);
+    ASSERT_EQ(next, route.size());
+    expectAround(route.back(), "at the end of the walk");
+    target = {-10, 0, 8};
+    chase(60 * 8);
+    expectAround(target, "after the jump");
+}
+
 TEST_F(NavLevelTest, CrowdGrowsBeyondItsFirstCapacity) {
     std::vector<std::shared_ptr<GameObject>> walkers;
     for (int i = 0; i < 150; ++i)
