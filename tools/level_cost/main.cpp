@@ -63,22 +63,28 @@ int main(int argc, char** argv) {
     int plays = 2;
     std::string scripts = std::string(ROPEGUARD_SOURCE_DIR) + "/tests/levels";
     std::string assets;
+    bool count = false;
     CLI::App cli{"Level cost: the frame cost of every level of the group, headless, with its winning script."};
     cli.add_option("--level", levels, "Level index to measure (repeatable; default: every level of the group)");
     cli.add_option("--plays", plays, "Plays of each level")->check(CLI::PositiveNumber);
     cli.add_option("--scripts", scripts, "Folder of the winning scripts level_<N>.win")->check(CLI::ExistingDirectory);
     cli.add_option("--assets", assets, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_flag("--count", count, "Print the number of levels in the group and end");
     CLI11_PARSE(cli, argc, argv);
     if (!assets.empty()) ::setenv("ROPEGUARD_ASSETS", assets.c_str(), 1);
     else if (std::getenv("ROPEGUARD_ASSETS") == nullptr)
         ::setenv("ROPEGUARD_ASSETS", (std::string(ROPEGUARD_SOURCE_DIR) + "/assets").c_str(), 1);
 
     try {
-        if (levels.empty()) {
+        if (levels.empty() || count) {
             auto dataDir = DataDir(-1);
-            int count = level_cost::LevelPlay::LevelCount(dataDir);
+            int total = level_cost::LevelPlay::LevelCount(dataDir);
             std::filesystem::remove_all(dataDir);
-            for (int level = 0; level < count; ++level) levels.push_back(level);
+            if (count) {
+                std::printf("%d\n", total);
+                return 0;
+            }
+            for (int level = 0; level < total; ++level) levels.push_back(level);
         }
         std::printf("%-6s %7s %10s %10s %10s %6s\n", "level", "frames", "median_us", "mean_us", "p99_us", "won");
         Row heaviest;
