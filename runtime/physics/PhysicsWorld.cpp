@@ -38,7 +38,12 @@ constexpr float kPoseTolerance = 1e-5f;
 bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& p1, const glm::quat& r1) {
     glm::vec3 d = p0 - p1;
     if (glm::dot(d, d) > kPoseTolerance * kPoseTolerance) return false;
-    return std::abs(glm::dot(r0, r1)) > 1.f - 1e-7f;
+    // Component-wise (q and -q are one rotation): the dot product of a quaternion with itself is
+    // its squared length, which rounds below 1 - 1e-7 for some rotations, and an unchanged body
+    // counted as moved is woken every step and never sleeps.
+    glm::quat q = glm::dot(r0, r1) < 0.f ? -r1 : r1;
+    glm::vec4 e(r0.x - q.x, r0.y - q.y, r0.z - q.z, r0.w - q.w);
+    return glm::dot(e, e) <= kPoseTolerance * kPoseTolerance;
 }
 
 float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }

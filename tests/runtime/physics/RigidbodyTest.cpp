@@ -49,6 +49,26 @@ TEST_F(RigidbodyTest, WriteBackReachesWhatHangsBelowTheBody) {
     EXPECT_LT(visual->GetTransform().GetPosition().y, start.y - 1.f);
 }
 
+// Boxes at rest, each turned about y by another angle: a rotation read back unchanged is no move,
+// even when its quaternion's length rounds a little below one, so every box falls asleep (Bullet
+// stops a sleeping body outright).
+TEST_F(RigidbodyTest, RestingBodiesFallAsleepAtEveryAngle) {
+    Ground();
+    std::vector<runtime::Rigidbody*> bodies;
+    for (int i = 0; i < 40; ++i) {
+        auto crate = Object("Crate", {static_cast<float>(i) * 1.5f - 30.f, 0.25f, 0});
+        crate->GetTransform().SetEulerAngles({0, 2.3f * static_cast<float>(i), 0});
+        Box(*crate, {0.5f, 0.5f, 0.5f});
+        bodies.push_back(Body(*crate));
+    }
+    Load();
+    Frames(60 * 5);
+    int awake = 0;
+    for (runtime::Rigidbody* body : bodies)
+        awake += body->GetVelocity() != glm::vec3(0.f) || body->GetAngularVelocity() != glm::vec3(0.f) ? 1 : 0;
+    EXPECT_EQ(awake, 0);
+}
+
 TEST_F(RigidbodyTest, KinematicMovePositionIsReachedAtTheNextStepAndPushesOnTheWay) {
     Ground();
     auto pusher = Object("Pusher", {-3, 0.5f, 0});
