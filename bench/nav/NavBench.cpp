@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/anim/AnimLibrary.h"
@@ -17,7 +18,9 @@
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
 #include "runtime/log/Log.h"
+#include "runtime/nav/NavGeometry.h"
 #include "runtime/nav/NavMeshAgent.h"
+#include "runtime/nav/NavMeshBuilder.h"
 #include "runtime/nav/NavMeshData.h"
 #include "runtime/nav/NavMeshSurface.h"
 #include "runtime/nav/NavigationSystem.h"
@@ -80,17 +83,23 @@ struct NavWorld {
     runtime::NavMeshSurface* surface = nullptr;
 };
 
+// Gathering the level's colliders and building from them, every time from scratch (the surface
+// itself takes its last mesh again when the geometry has not changed).
 void BM_NavMeshBuild60x60(benchmark::State& state) {
     NavWorld world;
     std::vector<double> times;
+    std::shared_ptr<runtime::NavMeshData> data;
     for (auto _ : state) {
         auto start = Clock::now();
-        bool built = world.surface->BuildNavMesh();
+        runtime::NavGeometry geometry;
+        world.surface->CollectGeometry(geometry);
+        std::string error;
+        data = runtime::NavMeshBuilder::Build(geometry, world.surface->Settings(), error);
         times.push_back(Milliseconds(Clock::now() - start));
-        if (!built) state.SkipWithError("the navmesh build failed");
+        if (!data) state.SkipWithError("the navmesh build failed");
     }
     state.counters["median_ms"] = Median(times);
-    if (world.surface->GetData()) state.counters["polygons"] = world.surface->GetData()->PolygonCount();
+    if (data) state.counters["polygons"] = data->PolygonCount();
 }
 BENCHMARK(BM_NavMeshBuild60x60)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "runtime/assets/SceneLoader.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -262,7 +263,20 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::LoadScene(const std::strin
     std::string path = "scenes/" + name + ".json";
     auto text = FileSystem::ReadAsset(path);
     if (!text) throw LoadError(path + ": scene not found");
-    return LoadSceneText(*text, path);
+    // A scene loaded again (a retry, the next level) is usually the same text: its parse is kept.
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const json> document;
+    };
+    static std::map<std::string, Parsed> s_Parsed;
+    Parsed& parsed = s_Parsed[path];
+    if (!parsed.document || parsed.text != *text) {
+        parsed.document = std::make_shared<const json>(ParseText(*text, path));
+        parsed.text = std::move(*text);
+    }
+    std::shared_ptr<const json> document = parsed.document;
+    ReadSession session(path);
+    return BuildRoots(*document, session);
 }
 
 std::vector<std::shared_ptr<GameObject>> SceneLoader::LoadSceneText(const std::string& text, const std::string& label) {

@@ -13,6 +13,29 @@
 
 namespace runtime {
 
+namespace {
+// The input and result of the latest build. A level played again (a retry) gathers the same
+// geometry, and building it again would give the same mesh.
+struct LastBuild {
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::vector<bool> walkable;
+    NavMeshBuildSettings settings;
+    std::shared_ptr<NavMeshData> data;
+};
+
+LastBuild& Last() {
+    static LastBuild s_Last;
+    return s_Last;
+}
+
+bool SameSettings(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.stepHeight == b.stepHeight &&
+           a.maxSlope == b.maxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+           a.minRegionArea == b.minRegionArea;
+}
+}  // namespace
+
 NavMeshSurface::NavMeshSurface() = default;
 
 NavMeshSurface::~NavMeshSurface() = default;
@@ -49,11 +72,20 @@ void NavMeshSurface::CollectGeometry(NavGeometry& out) const {
 bool NavMeshSurface::BuildNavMesh() {
     NavGeometry geometry;
     CollectGeometry(geometry);
-    std::string error;
-    auto data = NavMeshBuilder::Build(geometry, Settings(), error);
-    if (!data) {
-        Log::Error("NavMeshSurface on '" + GetGameObject().GetName() + "': the navigation mesh was not built: " + error);
-        return false;
+    const NavMeshBuildSettings settings = Settings();
+    LastBuild& last = Last();
+    std::shared_ptr<NavMeshData> data;
+    if (last.data && SameSettings(last.settings, settings) && last.vertices == geometry.Vertices() &&
+        last.triangles == geometry.Triangles() && last.walkable == geometry.Walkable()) {
+        data = last.data;
+    } else {
+        std::string error;
+        data = NavMeshBuilder::Build(geometry, settings, error);
+        if (!data) {
+            Log::Error("NavMeshSurface on '" + GetGameObject().GetName() + "': the navigation mesh was not built: " + error);
+            return false;
+        }
+        last = {geometry.Vertices(), geometry.Triangles(), geometry.Walkable(), settings, data};
     }
     m_Data = std::move(data);
     if (IsActiveAndEnabled())

@@ -81,6 +81,24 @@ TEST_F(LoaderTest, SceneFileBuildsObjectsComponentsAndReferences) {
     EXPECT_EQ(runtime::Assets::Load("data/Warm.json"), warm);
 }
 
+// A scene loaded again builds fresh objects each time and follows its file when it changes.
+TEST_F(LoaderTest, SceneLoadedAgainFollowsItsFile) {
+    dir.Write("scenes/Again.json", R"({"objects": [{"name": "First", "components": [{"type": "Recorder", "_label": "one"}]}]})");
+    auto first = runtime::SceneLoader::LoadScene("Again");
+    auto second = runtime::SceneLoader::LoadScene("Again");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first[0].get(), second[0].get());
+    EXPECT_EQ(second[0]->GetName(), "First");
+    EXPECT_EQ(second[0]->GetComponent<Recorder>()->_label, "one");
+    dir.Write("scenes/Again.json", R"({"objects": [{"name": "Edited"}, {"name": "Added"}]})");
+    auto edited = runtime::SceneLoader::LoadScene("Again");
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_EQ(edited[0]->GetName(), "Edited");
+    dir.Write("scenes/Again.json", R"({"objects": [ broken)");
+    EXPECT_THROW(runtime::SceneLoader::LoadScene("Again"), runtime::LoadError);
+}
+
 TEST_F(LoaderTest, BadFilesAreRefusedWithFileObjectComponentAndField) {
     dir.Write("data/Cold.json", R"({"type": "Palette", "_count": "many"})");
     struct Case {

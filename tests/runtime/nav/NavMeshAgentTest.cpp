@@ -250,6 +250,23 @@ TEST_F(NavLevelTest, ChasersFollowATargetThatMovesEveryFrame) {
     expectAround(target, "after the jump");
 }
 
+// A surface built again from the same geometry and settings (a level played again) takes the mesh
+// of the last build; any change of either builds anew.
+TEST_F(NavLevelTest, RebuildOfUnchangedGeometryTakesTheLastMesh) {
+    Load({});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    auto built = surface->GetData();
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_EQ(surface->GetData(), built);
+    surface->_cellSize = 0.3f;
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_NE(surface->GetData(), built);
+    auto coarser = surface->GetData();
+    wall->GetTransform().SetPosition({-5.5f, 1, 3});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_NE(surface->GetData(), coarser);
+}
+
 TEST_F(NavLevelTest, CrowdGrowsBeyondItsFirstCapacity) {
     std::vector<std::shared_ptr<GameObject>> walkers;
     for (int i = 0; i < 150; ++i)
