@@ -15,14 +15,17 @@ namespace Main::Level {
 class Level;
 }
 
-// Frames the level for the screen it is played on. Phones range from 4:3 to 21:9 and a fixed
-// camera shows a different part of the level on each, so the level view's camera is placed per
-// level and per screen: keeping its authored rotation and field of view, it stands as close as it
-// can while the whole playfield (path, rope obstacles and posts, boxes and end points, every
-// place an enemy may start at) shows inside the screen, a margin in from the edges and clear of
-// the top bar and the ad banner. Tall screens are bound by the playfield's width and see it from
-// farther back; wide ones by its depth. Placed when a level appears and again when the screen
-// size changes, never while the level is played on the same screen.
+// Frames the level for the screen it is played on. Phones range from 4:3 to 21:9, and the one
+// fixed camera the levels were made with hid an enemy, a rope obstacle, a box or an end point (or
+// put it under the top bar) in 17 of the 21 levels at 1080x1920 and in all of them at 1080x2400;
+// widening the field of view to keep the 9:16 width would still miss what 9:16 misses. So each
+// level's own bounds are fitted: keeping its authored rotation and field of view (the same
+// perspective on every screen), the level view's camera stands as close as it can while the whole
+// playfield (path, rope obstacles and their posts, boxes and end points, every enemy where it
+// starts) shows inside the screen, a margin in from the edges and clear of the top bar and the ad
+// banner. Tall screens are bound by the playfield's width and see it from farther back, wide ones
+// by its depth. Placed when a level appears and again when the screen size changes, never while
+// the level is played on the same screen.
 class PlayfieldFraming : public runtime::Component {
 public:
     void LateUpdate() override;

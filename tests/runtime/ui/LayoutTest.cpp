@@ -18,13 +18,20 @@ TEST(CanvasTest, ScalesReferenceUnitsToTheScreen) {
     struct Case {
         int width, height;
         float match, scale;
+        Canvas::ScreenMatchMode mode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
     };
+    using Mode = Canvas::ScreenMatchMode;
     const Case cases[] = {
         {1080, 1920, 0.5f, 1.f},
         {540, 960, 0.5f, 0.5f},
         {1080, 2400, 0.f, 1.f},
         {1080, 2400, 1.f, 1.25f},
         {1080, 2400, 0.5f, std::sqrt(1.25f)},
+        // Expand keeps the whole reference area on screen: the smaller of the two ratios.
+        {1080, 2400, 0.5f, 1.f, Mode::Expand},
+        {1536, 2048, 0.5f, 2048.f / 1920.f, Mode::Expand},
+        {1000, 600, 0.5f, 600.f / 1920.f, Mode::Expand},
+        {1000, 600, 0.5f, 1000.f / 1080.f, Mode::Shrink},
     };
     testing_support::TestEngine engine;
     auto canvasObject = ui_test::MakeCanvas();
@@ -33,6 +40,7 @@ TEST(CanvasTest, ScalesReferenceUnitsToTheScreen) {
     for (const Case& c : cases) {
         Screen::SetSize(c.width, c.height);
         canvas->SetMatchWidthOrHeight(c.match);
+        canvas->SetScreenMatchMode(c.mode);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
     }
     Screen::SetSize(1080, 1920);
