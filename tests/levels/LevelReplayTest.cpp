@@ -78,9 +78,9 @@ TEST(LevelReplayTest, EveryShippedLevelIsWonByItsScriptAndTheWinRaisesTheSavedPl
 
 // The same plays on a tall phone and a tablet: each frames the level for its own shape, and every
 // tap of the scripts still finds its object.
-class LevelReplayOnScreen : public ::testing::TestWithParam<const char*> {};
+class Replay : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(LevelReplayOnScreen, ScriptsWinAndStartOnlyLoses) {
+TEST_P(Replay, WinsAndStartOnlyLoses) {
     int total = ShippedLevels();
     for (int level = 0; level < total; ++level) {
         Outcome won = Play(level, SourceText(WinningScript(level)), 20.0, GetParam());
@@ -92,7 +92,7 @@ TEST_P(LevelReplayOnScreen, ScriptsWinAndStartOnlyLoses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, LevelReplayOnScreen, ::testing::Values("1080x2400", "1536x2048"),
+INSTANTIATE_TEST_SUITE_P(Screens, Replay, ::testing::Values("1080x2400", "1536x2048"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(LevelReplayTest, AfterAWinTheNextRunStartsTheNextLevel) {

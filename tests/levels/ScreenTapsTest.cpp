@@ -77,7 +77,7 @@ TEST_F(ScreenTaps, TapDuringAPanelTransitionDoesNothing) {
     EXPECT_FALSE(Shown("SettingsCard"));
 }
 
-TEST_F(ScreenTaps, DoubleTapOnNextLevelDoesNotStartTheNextLevel) {
+TEST_F(ScreenTaps, DoubleTapOnNextDoesNotStart) {
     // Level 0 is won at about 8 s; its win panel shows 2 s later. The second tap of the double tap
     // lands on START of the level the first one loaded.
     Play(SourceText("tests/levels/level_0.win") + "13.0 tap-ui NextButton\n13.15 tap-ui StartButton\n", 15.0);
@@ -86,7 +86,7 @@ TEST_F(ScreenTaps, DoubleTapOnNextLevelDoesNotStartTheNextLevel) {
     EXPECT_TRUE(Shown("StartButton"));
 }
 
-TEST_F(ScreenTaps, FirstFrameAfterNextLevelShowsTheDefaultView) {
+TEST_F(ScreenTaps, NextLevelStartsOnDefaultView) {
     Play(SourceText("tests/levels/level_0.win") + "13.0 tap-ui NextButton\n", 12.9);
     ASSERT_TRUE(session->Logged("ProgressionStatus: Completed"));
     while (!session->Logged("Level 'Level1' is loaded")) {

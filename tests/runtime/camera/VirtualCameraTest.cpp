@@ -70,7 +70,7 @@ TEST_F(VirtualCameras, TheMostRecentlyActivatedCameraWinsAfterABlend) {
     EXPECT_NEAR(CameraPosition().x, -10.f, 1e-4f);
 }
 
-TEST_F(VirtualCameras, NewSceneStartsOnItsOwnViewWithoutBlend) {
+TEST_F(VirtualCameras, NewSceneStartsWithoutBlend) {
     engine.Frames(1);
     b->GetGameObject().SetActive(true);
     engine.Frames(10);  // blending from A to B when the scene goes

@@ -80,7 +80,7 @@ TEST_F(ImGuiLayerTest, ButtonIsTappedByScreenPosition) {
     }
 }
 
-TEST_F(ImGuiLayerTest, CanceledPressClicksNothingAndTheNextPressStillDoes) {
+TEST_F(ImGuiLayerTest, CanceledPressClicksNothing) {
     engine.Frames(1);
     runtime::Input::PointerDown({150.f, 150.f});
     engine.Frames(1);

@@ -96,7 +96,7 @@ TEST_F(PlatformEvents, OnlyTheFirstTouchDrivesThePointer) {
     EXPECT_EQ(Input::MousePosition(), glm::vec2(150.f, 300.f));
 }
 
-TEST_F(PlatformEvents, LostFingerUpDoesNotBlockTheNextTouch) {
+TEST_F(PlatformEvents, LostFingerUpBlocksNothing) {
     // Pushed events leave SDL's own touch state empty: finger 7 reads as no longer down.
     Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     platform->PollEvents();
@@ -116,7 +116,7 @@ TEST_F(PlatformEvents, LostFingerUpDoesNotBlockTheNextTouch) {
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
-TEST_F(PlatformEvents, PauseAndFocusLossEndThePressInProgress) {
+TEST_F(PlatformEvents, PauseAndFocusLossEndThePress) {
     platform->SetFingerHeld([](int64_t, int64_t) { return true; });
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;

@@ -100,7 +100,7 @@ TEST_F(PointerRouting, ReleaseAwayFromTheButtonOrOnADisabledOneGivesNoClick) {
     EXPECT_EQ(floor->taps + box->taps, 0);  // still a press on the interface
 }
 
-TEST_F(PointerRouting, HeldOffPressesMissTheInterfaceButNotTheScene) {
+TEST_F(PointerRouting, HoldOffSparesTheScene) {
     glm::vec2 button = *events->ButtonScreenPoint("StartButton");
     glm::vec3 crate = camera->WorldToScreenPoint({0.f, 0.f, 0.f});
     events->HoldOffUiPresses(0.5f);
