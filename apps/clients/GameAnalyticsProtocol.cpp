@@ -142,8 +142,7 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
     if (call.call == "design_event") {
         std::string id = Text(payload, "event_id");
         if (!ValidEventId(id, 5)) {
-            why = "design event id '" + id + "' is not 1 to 5 parts of 1 to 64 letters, digits or -_.()!? ";
-            why.pop_back();
+            why = "design event id '" + id + "' is not 1 to 5 parts of 1 to 64 letters, digits, spaces or -_.()!?";
             return std::nullopt;
         }
         Json event{{"category", "design"}, {"event_id", id}};
