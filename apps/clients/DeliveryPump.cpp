@@ -16,6 +16,8 @@ void DeliveryPump::OnApplicationPause(bool paused) {
 
 void DeliveryPump::OnDestroy() {
     ServiceClients::FinishDelivery(kFinishSeconds);
+    // The workers end here, while the libraries they use are still up.
+    ServiceClients::StopDelivery();
 }
 
 }  // namespace apps::clients

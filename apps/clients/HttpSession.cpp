@@ -42,9 +42,13 @@ struct HttpSession::Handle {
     CURL* curl = nullptr;
 };
 
-HttpSession::HttpSession(const std::atomic<bool>* stop) : m_Handle(std::make_unique<Handle>()), m_Stop(stop) {
+void HttpSession::Prepare() {
     static std::once_flag s_Global;
     std::call_once(s_Global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpSession::HttpSession(const std::atomic<bool>* stop) : m_Handle(std::make_unique<Handle>()), m_Stop(stop) {
+    Prepare();
     m_Handle->curl = curl_easy_init();
 }
 

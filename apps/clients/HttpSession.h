@@ -35,6 +35,10 @@ public:
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
+    // Starts the HTTP library once per process. Runs on the main thread before the first worker:
+    // the TLS library's start keeps state of the thread it runs on, and only the main thread's
+    // is freed at exit.
+    static void Prepare();
     // Posts a body and waits for the answer.
     HttpResponse Post(const HttpRequest& request);
 

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "apps/clients/Signing.h"
+
 namespace apps::clients {
 
 HttpTransport::HttpTransport(std::shared_ptr<IServiceProtocol> protocol) : m_Protocol(std::move(protocol)) {}
@@ -16,6 +18,8 @@ HttpTransport::~HttpTransport() {
 }
 
 void HttpTransport::Send(const std::string&, std::vector<QueuedEvent> batch, Done done) {
+    // Once per process, about half a millisecond, at the first batch rather than at start-up.
+    if (!m_Worker.joinable()) HttpSession::Prepare();
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Jobs.emplace_back(std::move(batch), std::move(done));
@@ -25,6 +29,11 @@ void HttpTransport::Send(const std::string&, std::vector<QueuedEvent> batch, Don
 }
 
 void HttpTransport::Run() {
+    Work();
+    EndCryptoThread();
+}
+
+void HttpTransport::Work() {
     HttpSession http(&m_Stop);
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (true) {

@@ -32,6 +32,7 @@ public:
 
 private:
     void Run();
+    void Work();
 
     std::shared_ptr<IServiceProtocol> m_Protocol;
     std::mutex m_Mutex;

@@ -171,6 +171,12 @@ void ServiceClients::FinishDelivery(double seconds) {
     if (left > 0) runtime::Log::Info("analytics delivery: " + std::to_string(left) + " calls stay queued for the next start");
 }
 
+void ServiceClients::StopDelivery() {
+    ForEachClient([](ServiceClient& client) {
+        if (client.Delivers()) client.SetTransport(std::make_shared<OfflineTransport>());
+    });
+}
+
 std::string ServiceClients::DeliveryStatePath(const std::string& service) {
     return StoreFolder() + "/" + service + ".delivery.json";
 }

@@ -48,6 +48,8 @@ public:
     // Offers everything queued to the services and waits at most seconds for the answers (the
     // end of a run); what is not answered by then stays queued for the next start.
     static void FinishDelivery(double seconds);
+    // Stops every client's delivery worker now (the end of the application); they keep queueing.
+    static void StopDelivery();
     // The state file a delivering service keeps beside its queue.
     static std::string DeliveryStatePath(const std::string& service);
     // Forgets every client (a fresh application in tests); store, delivery and factory stay.

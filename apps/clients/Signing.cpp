@@ -1,6 +1,7 @@
 #include "apps/clients/Signing.h"
 
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/hmac.h>
 
 #include <vector>
@@ -20,6 +21,10 @@ std::string HmacSha256Base64(const std::string& key, const std::string& message)
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
          message.size(), digest, &size);
     return Base64(std::string(reinterpret_cast<const char*>(digest), size));
+}
+
+void EndCryptoThread() {
+    OPENSSL_thread_stop();
 }
 
 }  // namespace apps::clients

@@ -88,6 +88,30 @@ bool HasEventsTable(sqlite3* db, std::string& error) {
     return step == SQLITE_ROW;
 }
 
+// The history's rows, oldest first; none when the queue never settled a call.
+std::vector<SettledEvent> HistoryRows(sqlite3* db, std::string& error) {
+    std::vector<SettledEvent> out;
+    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'");
+    if (!table || sqlite3_step(table.get()) != SQLITE_ROW) return out;
+    Statement select(db, "SELECT id, time, session, call, payload, outcome, settled FROM history ORDER BY id");
+    int step = SQLITE_DONE;
+    while (select && (step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        SettledEvent settled;
+        settled.event.id = sqlite3_column_int64(select.get(), 0);
+        settled.event.time = sqlite3_column_double(select.get(), 1);
+        settled.event.session = select.ColumnText(2);
+        settled.event.call = select.ColumnText(3);
+        settled.event.payload = select.ColumnText(4);
+        std::string outcome = select.ColumnText(5);
+        settled.outcome = outcome == "rejected" ? Outcome::Rejected
+                                                : outcome == "skipped" ? Outcome::Skipped : Outcome::Delivered;
+        settled.settledAt = sqlite3_column_double(select.get(), 6);
+        out.push_back(std::move(settled));
+    }
+    if (!select || step != SQLITE_DONE) error = sqlite3_errmsg(db);
+    return out;
+}
+
 // What SQLite itself reports as a damaged file; anything else (full, read-only, busy, cannot
 // open) passes and leaves the file alone.
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -386,25 +410,7 @@ std::vector<SettledEvent> SqliteEventQueue::ReadHistory(const std::string& path,
         sqlite3_close(db);
         return out;
     }
-    Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'");
-    if (table && sqlite3_step(table.get()) == SQLITE_ROW) {
-        Statement select(db, "SELECT id, time, session, call, payload, outcome, settled FROM history ORDER BY id");
-        int step = SQLITE_DONE;
-        while (select && (step = sqlite3_step(select.get())) == SQLITE_ROW) {
-            SettledEvent settled;
-            settled.event.id = sqlite3_column_int64(select.get(), 0);
-            settled.event.time = sqlite3_column_double(select.get(), 1);
-            settled.event.session = select.ColumnText(2);
-            settled.event.call = select.ColumnText(3);
-            settled.event.payload = select.ColumnText(4);
-            std::string outcome = select.ColumnText(5);
-            settled.outcome = outcome == "rejected" ? Outcome::Rejected
-                                                    : outcome == "skipped" ? Outcome::Skipped : Outcome::Delivered;
-            settled.settledAt = sqlite3_column_double(select.get(), 6);
-            out.push_back(std::move(settled));
-        }
-        if (!select || step != SQLITE_DONE) error = sqlite3_errmsg(db);
-    }
+    out = HistoryRows(db, error);
     sqlite3_close(db);
     return out;
 }
