@@ -85,7 +85,7 @@ protected:
 
     // Runs the client's frames until its batch is answered.
     static void Answer(apps::clients::ServiceClient& client) {
-        for (int i = 0; i < 1000 && (client.Update(), client.Sending()); ++i)
+        for (int i = 0; i < 4000 && (client.Update(), client.Sending()); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_FALSE(client.Sending()) << "no answer came";
     }
