@@ -10,7 +10,8 @@ void GameAnalyticsObject::OnApplicationPause(bool paused) {
 }
 
 void GameAnalyticsObject::OnDestroy() {
-    ServiceClients::GameAnalytics().OnApplicationQuit();
+    // A client already forgotten (a fresh application in tests) has no session left to end.
+    if (GameAnalyticsClient* client = ServiceClients::FindGameAnalytics()) client->OnApplicationQuit();
 }
 
 }  // namespace apps::clients

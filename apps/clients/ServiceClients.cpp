@@ -100,6 +100,10 @@ FacebookClient& ServiceClients::Facebook() {
     return Get(State().facebook, "Facebook");
 }
 
+GameAnalyticsClient* ServiceClients::FindGameAnalytics() {
+    return State().gameAnalytics.get();
+}
+
 void ServiceClients::SetStoreEnabled(bool enabled) {
     State().storeEnabled = enabled;
 }

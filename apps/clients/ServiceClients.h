@@ -26,6 +26,8 @@ public:
     static AppMetricaClient& AppMetrica();
     static TenjinClient& Tenjin();
     static FacebookClient& Facebook();
+    // The GameAnalytics client if it was made (none otherwise, and none is made).
+    static GameAnalyticsClient* FindGameAnalytics();
 
     // Switches the local store on or off for clients made from now on.
     static void SetStoreEnabled(bool enabled);

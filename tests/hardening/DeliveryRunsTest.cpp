@@ -65,8 +65,15 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
     std::map<std::string, int> collected = CollectedEvents(collector.Requests(), problems);
     EXPECT_EQ(problems, "");
     EXPECT_EQ(collected, dumped);
-    // Two runs: two init calls, and the sessions and levels in between.
-    EXPECT_GE(dumped.size(), 6u);
+    // Each run starts and ends its session.
+    int starts = 0;
+    int ends = 0;
+    for (const auto& [key, count] : dumped) {
+        if (key.find(" user ") != std::string::npos) starts += count;
+        if (key.find(" session_end ") != std::string::npos) ends += count;
+    }
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 2);
 
     size_t facebookEvents = 0;
     for (const auto& request : collector.Requests()) {
