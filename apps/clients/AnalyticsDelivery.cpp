@@ -22,8 +22,8 @@ bool AnalyticsDelivery::IsPlaceholder(const std::string& key) {
 
 bool AnalyticsDelivery::IsSafeUrl(const std::string& url) {
     if (url.rfind("https://", 0) == 0) return url.size() > 8;
-    for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/",
-                              "http://[::1]:", "http://[::1]/"})
+    for (const char* local : {"http://127.0.0.1:", "http://127.0.0.1/",
+                              "http://localhost:", "http://localhost/", "http://[::1]:", "http://[::1]/"})
         if (url.rfind(local, 0) == 0) return true;
     return false;
 }

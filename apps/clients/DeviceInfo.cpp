@@ -41,7 +41,8 @@ DeviceInfo DeviceInfo::Current() {
         info.device = names.machine;
     }
     // On Android the kernel's version is not the system's; the platform layer does not tell it yet.
-    info.osVersion = info.platform + " " + (info.platform == "android" ? std::string("0") : VersionNumber(release));
+    info.osVersion =
+        info.platform + " " + (info.platform == "android" ? std::string("0") : VersionNumber(release));
     return info;
 }
 

@@ -1,6 +1,5 @@
 #include "apps/clients/FacebookProtocol.h"
 
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -39,11 +38,13 @@ bool ValidName(const std::string& name) {
 }
 
 // Graph API errors that mean "later" (rate limits) and "never with these credentials".
-bool IsThrottle(int code) { return code == 4 || code == 17 || code == 32 || code == 341 || code == 613; }
+bool IsThrottle(int code) {
+    return code == 4 || code == 17 || code == 32 || code == 341 || code == 613;
+}
 bool IsCredentials(const Json& error) {
     int code = error.value("code", 0);
-    return error.value("type", std::string()) == "OAuthException" || code == 190 || code == 102 || code == 10 ||
-           code == 200;
+    return error.value("type", std::string()) == "OAuthException" || code == 190 || code == 102 ||
+           code == 10 || code == 200;
 }
 }  // namespace
 
@@ -62,7 +63,8 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
         } else if (call.call == "log_app_event" && payload.is_object()) {
             std::string name = payload.value("name", std::string());
             if (!ValidName(name)) {
-                result.skipped.emplace_back(call.id, "app event name '" + name + "' is not 1 to 40 letters, digits, _ - or spaces");
+                result.skipped.emplace_back(
+                    call.id, "app event name '" + name + "' is not 1 to 40 letters, digits, _ - or spaces");
                 continue;
             }
             event = Json{{"_eventName", name}};
@@ -85,8 +87,8 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
         m_State.Save(state);
     }
     const DeviceInfo& device = m_Endpoint.device;
-    Json extinfo = Json::array({"a2", "", "", "", device.osVersion, device.device, "en_US", "GMT", "", "", "", "", "",
-                                "", "", ""});
+    Json extinfo = Json::array(
+        {"a2", "", "", "", device.osVersion, device.device, "en_US", "GMT", "", "", "", "", "", "", "", ""});
     std::string body = "event=CUSTOM_APP_EVENTS&advertiser_tracking_enabled=0&application_tracking_enabled=1";
     body += "&anon_id=" + FormValue(state["anon_id"].get<std::string>());
     body += "&extinfo=" + FormValue(extinfo.dump());
@@ -105,7 +107,8 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
     DeliveryResult answer = JudgeAnswer(response, "the app events call");
     // The Graph API answers most faults with 400 and says in the body which kind it is.
     Json reply = Json::parse(response.body, nullptr, false);
-    if (answer.verdict == Verdict::Rejected && reply.is_object() && reply.contains("error") && reply["error"].is_object()) {
+    if (answer.verdict == Verdict::Rejected && reply.is_object() && reply.contains("error") &&
+        reply["error"].is_object()) {
         if (IsThrottle(reply["error"].value("code", 0)))
             answer.verdict = Verdict::Retry;
         else if (IsCredentials(reply["error"]))

@@ -22,8 +22,8 @@ double WallClockSeconds() {
 bool ValidPart(const std::string& part) {
     if (part.empty() || part.size() > 64) return false;
     for (unsigned char c : part)
-        if (!std::isalnum(c) && c != ' ' && c != '-' && c != '_' && c != '.' && c != '(' && c != ')' && c != '!' &&
-            c != '?')
+        if (!std::isalnum(c) && c != ' ' && c != '-' && c != '_' && c != '.' && c != '(' && c != ')' &&
+            c != '!' && c != '?')
             return false;
     return true;
 }
@@ -33,7 +33,8 @@ bool ValidEventId(const std::string& id, size_t maxParts) {
     size_t start = 0;
     while (true) {
         size_t colon = id.find(':', start);
-        if (!ValidPart(id.substr(start, colon == std::string::npos ? std::string::npos : colon - start))) return false;
+        if (!ValidPart(id.substr(start, colon == std::string::npos ? std::string::npos : colon - start)))
+            return false;
         ++parts;
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -47,33 +48,34 @@ std::string Text(const Json& payload, const char* key) {
 }
 
 const std::map<std::string, std::string>& Severities() {
-    static const std::map<std::string, std::string> s_Names{
-        {"Debug", "debug"}, {"Info", "info"}, {"Warning", "warning"}, {"Error", "error"}, {"Critical", "critical"}};
+    static const std::map<std::string, std::string> s_Names{{"Debug", "debug"},
+                                                            {"Info", "info"},
+                                                            {"Warning", "warning"},
+                                                            {"Error", "error"},
+                                                            {"Critical", "critical"}};
     return s_Names;
 }
 
 const std::map<std::string, std::string>& AdActions() {
-    static const std::map<std::string, std::string> s_Names{{"Clicked", "clicked"},
-                                                            {"Show", "show"},
-                                                            {"FailedShow", "failed_show"},
-                                                            {"RewardReceived", "reward_received"},
-                                                            {"Request", "request"},
-                                                            {"Loaded", "loaded"}};
+    static const std::map<std::string, std::string> s_Names{
+        {"Clicked", "clicked"},        {"Show", "show"},
+        {"FailedShow", "failed_show"}, {"RewardReceived", "reward_received"},
+        {"Request", "request"},        {"Loaded", "loaded"}};
     return s_Names;
 }
 
 const std::map<std::string, std::string>& AdTypes() {
-    static const std::map<std::string, std::string> s_Names{{"Video", "video"},
-                                                            {"RewardedVideo", "rewarded_video"},
-                                                            {"Playable", "playable"},
-                                                            {"Interstitial", "interstitial"},
-                                                            {"OfferWall", "offer_wall"},
-                                                            {"Banner", "banner"}};
+    static const std::map<std::string, std::string> s_Names{
+        {"Video", "video"},          {"RewardedVideo", "rewarded_video"},
+        {"Playable", "playable"},    {"Interstitial", "interstitial"},
+        {"OfferWall", "offer_wall"}, {"Banner", "banner"}};
     return s_Names;
 }
 
 Json CountersToJson(const GameAnalyticsProtocol::Counters& counters) {
-    return Json{{"session_num", counters.sessionNum}, {"last_session", counters.lastSession}, {"attempts", counters.attempts}};
+    return Json{{"session_num", counters.sessionNum},
+                {"last_session", counters.lastSession},
+                {"attempts", counters.attempts}};
 }
 
 GameAnalyticsProtocol::Counters CountersFromJson(const Json& json) {
@@ -92,16 +94,18 @@ GameAnalyticsProtocol::GameAnalyticsProtocol(GameAnalyticsEndpoint endpoint)
 std::string GameAnalyticsProtocol::SessionUuid(const std::string& session) {
     std::string hex;
     for (char c : session)
-        if (std::isxdigit(static_cast<unsigned char>(c))) hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            hex += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     hex.resize(32, '0');
     // The version and variant digits of a random UUID; the other 122 bits are the session's own.
     hex[12] = '4';
     hex[16] = "89ab"[std::stoi(hex.substr(16, 1), nullptr, 16) & 3];
-    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-           hex.substr(20);
+    return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) +
+           "-" + hex.substr(20);
 }
 
-std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Counters& counters, std::string& why) {
+std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Counters& counters,
+                                                   std::string& why) {
     why.clear();
     if (call.session != counters.lastSession) {
         ++counters.sessionNum;
@@ -115,7 +119,8 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
     if (call.call == "initialize" || call.call == "session_start") return Json{{"category", "user"}};
     if (call.call == "session_end") {
         double length = payload.value("length", 0.0);
-        return Json{{"category", "session_end"}, {"length", static_cast<int64_t>(std::max(0.0, std::floor(length)))}};
+        return Json{{"category", "session_end"},
+                    {"length", static_cast<int64_t>(std::max(0.0, std::floor(length)))}};
     }
     if (call.call == "progression_event") {
         std::string status = Text(payload, "status");
@@ -142,7 +147,8 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
     if (call.call == "design_event") {
         std::string id = Text(payload, "event_id");
         if (!ValidEventId(id, 5)) {
-            why = "design event id '" + id + "' is not 1 to 5 parts of 1 to 64 letters, digits, spaces or -_.()!?";
+            why = "design event id '" + id +
+                  "' is not 1 to 5 parts of 1 to 64 letters, digits, spaces or -_.()!?";
             return std::nullopt;
         }
         Json event{{"category", "design"}, {"event_id", id}};
@@ -186,7 +192,8 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
     return std::nullopt;
 }
 
-HttpResponse GameAnalyticsProtocol::Post(HttpSession& http, const std::string& route, const std::string& json) {
+HttpResponse GameAnalyticsProtocol::Post(HttpSession& http, const std::string& route,
+                                         const std::string& json) {
     HttpRequest request;
     request.url = m_Endpoint.url + "/v2/" + m_Endpoint.gameKey + "/" + route;
     request.body = Gzip(json);
@@ -214,7 +221,8 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
         return DeliveryResult{Verdict::Retry, "the init call answered without a JSON object", 0.0, {}};
     }
     if (answer.contains("enabled") && answer["enabled"].is_boolean() && !answer["enabled"].get<bool>())
-        return DeliveryResult{Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}};
+        return DeliveryResult{
+            Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}};
     if (answer.contains("server_ts") && answer["server_ts"].is_number()) {
         // The answer's time stands for the middle of the exchange.
         const double local = (sent + WallClockSeconds()) / 2.0;
@@ -233,10 +241,12 @@ DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& ba
     // The counters as they stood before the batch: a batch sent again after a failure or a kill
     // starts with the calls of the last one, and numbers them the same way.
     Json state = m_State.Load();
-    if (!state.contains("user_id") || !state["user_id"].is_string()) state = Json{{"user_id", DeliveryState::NewUuid()}};
+    if (!state.contains("user_id") || !state["user_id"].is_string())
+        state = Json{{"user_id", DeliveryState::NewUuid()}};
     const int64_t through = state.value("through", int64_t{0});
-    Counters counters = CountersFromJson(batch.empty() || batch.front().id > through ? state.value("after", Json())
-                                                                                       : state.value("before", Json()));
+    Counters counters =
+        CountersFromJson(batch.empty() || batch.front().id > through ? state.value("after", Json())
+                                                                     : state.value("before", Json()));
     const Json before = CountersToJson(counters);
 
     DeliveryResult result;

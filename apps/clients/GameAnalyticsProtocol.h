@@ -41,7 +41,8 @@ public:
     // The event a queued call becomes under the counters (which it advances), without the shared
     // fields; none when the collector takes no such call (why says why, empty for calls that
     // have no wire form).
-    static std::optional<nlohmann::json> EventOf(const QueuedEvent& call, Counters& counters, std::string& why);
+    static std::optional<nlohmann::json> EventOf(const QueuedEvent& call, Counters& counters,
+                                                 std::string& why);
     // The lower-case UUID form of a client session id.
     static std::string SessionUuid(const std::string& session);
 

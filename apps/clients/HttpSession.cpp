@@ -20,7 +20,8 @@ size_t Header(char* data, size_t size, size_t count, void* target) {
     constexpr const char* kName = "retry-after:";
     if (line.size() > 12) {
         std::string head = line.substr(0, 12);
-        std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(head.begin(), head.end(), head.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (head == kName) {
             try {
                 *static_cast<double*>(target) = std::max(0.0, std::stod(line.substr(12)));

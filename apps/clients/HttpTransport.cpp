@@ -70,7 +70,8 @@ void HttpTransport::Poll() {
 
 bool HttpTransport::Wait(double seconds) {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    return m_Answer.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_Answers.empty(); });
+    return m_Answer.wait_for(lock, std::chrono::duration<double>(seconds),
+                             [this] { return !m_Answers.empty(); });
 }
 
 }  // namespace apps::clients

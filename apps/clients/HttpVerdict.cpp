@@ -18,7 +18,8 @@ DeliveryResult JudgeAnswer(const HttpResponse& response, const std::string& what
     std::string excerpt = response.body.substr(0, 200);
     for (char& c : excerpt)
         if (c == '\n' || c == '\r') c = ' ';
-    result.reason = what + " answered HTTP " + std::to_string(status) + (excerpt.empty() ? "" : ": " + excerpt);
+    result.reason =
+        what + " answered HTTP " + std::to_string(status) + (excerpt.empty() ? "" : ": " + excerpt);
     result.retryAfter = response.retryAfter;
     if (status == 408 || status == 429 || status >= 500)
         result.verdict = Verdict::Retry;

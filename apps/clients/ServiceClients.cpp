@@ -159,15 +159,15 @@ void ServiceClients::FinishDelivery(double seconds) {
     while (true) {
         ServiceClient* waiting = nullptr;
         ForEachClient([&](ServiceClient& client) {
-            if (waiting == nullptr && client.Delivers()) {
-                client.Update();
-                if (client.Sending()) waiting = &client;
-            }
+            if (!client.Delivers()) return;
+            client.Update();
+            if (client.Sending() && waiting == nullptr) waiting = &client;
         });
         const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
         if (waiting == nullptr || left <= 0.0) break;
         waiting->Transport()->Wait(std::min(left, 0.05));
     }
+    if (seconds <= 0.0) return;
     size_t left = 0;
     ForEachClient([&](ServiceClient& client) {
         if (client.Delivers()) left += client.Queue().Count();

@@ -1,7 +1,7 @@
 #include "apps/clients/Signing.h"
 
-#include <openssl/evp.h>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 #include <vector>
@@ -18,8 +18,8 @@ std::string Base64(const std::string& bytes) {
 std::string HmacSha256Base64(const std::string& key, const std::string& message) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-         message.size(), digest, &size);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size);
     return Base64(std::string(reinterpret_cast<const char*>(digest), size));
 }
 

@@ -51,7 +51,8 @@ std::string DumpedKey(const Json& line) {
     if (call == "initialize" || call == "session_start") return session + " user ";
     if (call == "session_end") return session + " session_end ";
     if (call == "progression_event")
-        return session + " progression " + data["status"].get<std::string>() + ":" + data["progression01"].get<std::string>();
+        return session + " progression " + data["status"].get<std::string>() + ":" +
+               data["progression01"].get<std::string>();
     if (call == "design_event") return session + " design " + data["event_id"].get<std::string>();
     if (call == "error_event") return session + " error ";
     if (call == "ad_event") return session + " ads ";
@@ -63,9 +64,11 @@ std::map<std::string, int> CollectedEvents(const std::vector<testing_support::Co
     std::map<std::string, int> events;
     for (const auto& request : requests) {
         if (request.path.find("/v2/") != 0) continue;
-        std::string problem = testing_support::CheckGameAnalyticsRequest(request, kTestGameKey, kTestSecretKey);
+        std::string problem =
+            testing_support::CheckGameAnalyticsRequest(request, kTestGameKey, kTestSecretKey);
         if (!problem.empty()) problems += request.path + ": " + problem;
-        if (request.status != 200 || request.path.size() < 7 || request.path.compare(request.path.size() - 7, 7, "/events") != 0)
+        if (request.status != 200 || request.path.size() < 7 ||
+            request.path.compare(request.path.size() - 7, 7, "/events") != 0)
             continue;
         Json body = Json::parse(request.text, nullptr, false);
         if (body.is_array())

@@ -34,8 +34,9 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
     std::ofstream(loss) << "0.5 tap-ui StartButton\n";
     std::string logs;
     for (const fs::path& script : {win, loss}) {
-        ChildResult run = RunChild(RopeguardExe(), {"--headless", "--assets", assets.string(), "--data-dir", data.string(),
-                                                    "--level", "0", "--input", script.string(), "--frames", "1200"});
+        ChildResult run =
+            RunChild(RopeguardExe(), {"--headless", "--assets", assets.string(), "--data-dir", data.string(),
+                                      "--level", "0", "--input", script.string(), "--frames", "1200"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         logs += run.err;
     }
@@ -80,7 +81,8 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
         if (request.path != std::string("/v17.0/") + kTestFacebookId + "/activities") continue;
         size_t at = request.body.find("custom_events=");
         ASSERT_NE(at, std::string::npos);
-        for (size_t name = request.body.find("_eventName", at); name != std::string::npos; name = request.body.find("_eventName", name + 1))
+        for (size_t name = request.body.find("_eventName", at); name != std::string::npos;
+             name = request.body.find("_eventName", name + 1))
             ++facebookEvents;
     }
     EXPECT_EQ(facebookEvents, facebookDelivered);

@@ -53,8 +53,8 @@ std::string Inflate(const std::string& bytes) {
 std::string Signature(const std::string& key, const std::string& body) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(body.data()),
-         body.size(), digest, &size);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(body.data()), body.size(), digest, &size);
     unsigned char text[128];
     int length = EVP_EncodeBlock(text, digest, static_cast<int>(size));
     return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
@@ -62,13 +62,20 @@ std::string Signature(const std::string& key, const std::string& body) {
 
 const char* Reason(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -121,7 +128,8 @@ void LoopbackCollector::SetHandler(Handler handler) {
 CollectorAnswer LoopbackCollector::DefaultAnswer(const CollectedRequest& request) {
     CollectorAnswer answer;
     if (request.path.size() >= 5 && request.path.compare(request.path.size() - 5, 5, "/init") == 0) {
-        auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+        auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
         answer.body = Json{{"enabled", true}, {"server_ts", now.count()}, {"flags", Json::array()}}.dump();
     } else if (request.path.find("/activities") != std::string::npos) {
         answer.body = R"({"success":true})";
@@ -138,7 +146,8 @@ std::vector<CollectedRequest> LoopbackCollector::Requests() const {
 
 bool LoopbackCollector::WaitFor(size_t count, double seconds) const {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    return m_Arrived.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return m_Requests.size() >= count; });
+    return m_Arrived.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [&] { return m_Requests.size() >= count; });
 }
 
 void LoopbackCollector::Accept() {
@@ -181,16 +190,20 @@ void LoopbackCollector::Serve(int socket) {
             request.path = first.substr(first.find(' ') + 1, first.rfind(' ') - first.find(' ') - 1);
             for (size_t at = lineEnd; at != std::string::npos && at < head.size();) {
                 size_t next = head.find("\r\n", at + 2);
-                std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+                std::string line =
+                    head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
                 size_t colon = line.find(':');
-                if (colon != std::string::npos) request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+                if (colon != std::string::npos)
+                    request.headers[Lower(line.substr(0, colon))] = Trim(line.substr(colon + 1));
                 at = next;
             }
-            size_t length = request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
+            size_t length =
+                request.headers.count("content-length") ? std::stoul(request.headers["content-length"]) : 0;
             if (!fill(end + 4 + length)) goto done;
             request.body = buffer.substr(end + 4, length);
             buffer.erase(0, end + 4 + length);
-            request.text = request.headers["content-encoding"] == "gzip" ? Inflate(request.body) : request.body;
+            request.text =
+                request.headers["content-encoding"] == "gzip" ? Inflate(request.body) : request.body;
 
             Handler handler;
             {
@@ -212,13 +225,16 @@ void LoopbackCollector::Serve(int socket) {
             while (!m_Stop && !gone && std::chrono::steady_clock::now() < until) {
                 pollfd wait{socket, POLLIN, 0};
                 // A client that gives up closes its end.
-                if (::poll(&wait, 1, 10) > 0 && ::recv(socket, chunk, sizeof(chunk), MSG_PEEK) <= 0) gone = true;
+                if (::poll(&wait, 1, 10) > 0 && ::recv(socket, chunk, sizeof(chunk), MSG_PEEK) <= 0)
+                    gone = true;
             }
             if (gone || m_Stop) goto done;
-            std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) + "\r\n";
+            std::string reply =
+                "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) + "\r\n";
             for (const auto& [name, value] : answer.headers) reply += name + ": " + value + "\r\n";
-            reply += "Content-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                     "\r\n\r\n" + answer.body;
+            reply +=
+                "Content-Type: application/json\r\nContent-Length: " + std::to_string(answer.body.size()) +
+                "\r\n\r\n" + answer.body;
             if (!SendAll(socket, reply)) goto done;
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Requests[index].status = answer.status;
@@ -239,11 +255,13 @@ std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std
     const bool init = request.path == root + "init";
     if (!init && request.path != root + "events") problem("unexpected path " + request.path);
     if (request.method != "POST") problem("method " + request.method);
-    if (request.headers.count("content-type") == 0 || request.headers.at("content-type") != "application/json")
+    if (request.headers.count("content-type") == 0 ||
+        request.headers.at("content-type") != "application/json")
         problem("no JSON content type");
     if (request.headers.count("content-encoding") == 0 || request.headers.at("content-encoding") != "gzip")
         problem("body not gzip-encoded");
-    if (request.headers.count("authorization") == 0 || request.headers.at("authorization") != Signature(secretKey, request.body))
+    if (request.headers.count("authorization") == 0 ||
+        request.headers.at("authorization") != Signature(secretKey, request.body))
         problem("the Authorization header is not the body's HMAC-SHA256 under the secret key");
     Json body = Json::parse(request.text, nullptr, false);
     if (body.is_discarded()) {
@@ -252,7 +270,8 @@ std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std
     }
     if (init) {
         for (const char* field : {"platform", "os_version", "sdk_version"})
-            if (!body.contains(field) || !body[field].is_string()) problem(std::string("init without ") + field);
+            if (!body.contains(field) || !body[field].is_string())
+                problem(std::string("init without ") + field);
         return problems;
     }
     if (!body.is_array() || body.empty()) {
@@ -262,17 +281,25 @@ std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std
     static const std::regex kUuid("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     static const std::regex kOs("^[a-z_]+ [0-9]{1,5}(\\.[0-9]{1,5}){0,2}$");
     static const std::regex kDesign("^[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,4}$");
-    static const std::regex kProgression("^(Start|Fail|Complete):[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,2}$");
+    static const std::regex kProgression(
+        "^(Start|Fail|Complete):[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,2}$");
     for (const Json& event : body) {
         std::string category = event.value("category", std::string());
         std::string where = "a " + (category.empty() ? std::string("category-less") : category) + " event ";
-        auto text = [&](const char* field) { return event.contains(field) && event[field].is_string() && !event[field].get<std::string>().empty(); };
-        auto integer = [&](const char* field) { return event.contains(field) && event[field].is_number_integer(); };
+        auto text = [&](const char* field) {
+            return event.contains(field) && event[field].is_string() &&
+                   !event[field].get<std::string>().empty();
+        };
+        auto integer = [&](const char* field) {
+            return event.contains(field) && event[field].is_number_integer();
+        };
         if (!integer("v") || event["v"] != 2) problem(where + "without v 2");
-        for (const char* field : {"user_id", "sdk_version", "os_version", "manufacturer", "device", "platform", "session_id"})
+        for (const char* field :
+             {"user_id", "sdk_version", "os_version", "manufacturer", "device", "platform", "session_id"})
             if (!text(field)) problem(where + "without " + field);
         if (!integer("client_ts")) problem(where + "without client_ts");
-        if (!integer("session_num") || event["session_num"].get<int64_t>() < 1) problem(where + "without session_num");
+        if (!integer("session_num") || event["session_num"].get<int64_t>() < 1)
+            problem(where + "without session_num");
         if (text("session_id") && !std::regex_match(event["session_id"].get<std::string>(), kUuid))
             problem(where + "whose session_id is not a lower-case UUID");
         if (text("os_version") && !std::regex_match(event["os_version"].get<std::string>(), kOs))
@@ -283,17 +310,20 @@ std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std
         } else if (category == "progression") {
             std::string id = event.value("event_id", std::string());
             if (!std::regex_match(id, kProgression)) problem(where + "with event_id '" + id + "'");
-            if (id.rfind("Start:", 0) != 0 && (!integer("attempt_num") || event["attempt_num"].get<int64_t>() < 1))
+            if (id.rfind("Start:", 0) != 0 &&
+                (!integer("attempt_num") || event["attempt_num"].get<int64_t>() < 1))
                 problem(where + "without attempt_num");
         } else if (category == "design") {
             std::string id = event.value("event_id", std::string());
             if (!std::regex_match(id, kDesign)) problem(where + "with event_id '" + id + "'");
-            if (event.contains("value") && !event["value"].is_number()) problem(where + "whose value is not a number");
+            if (event.contains("value") && !event["value"].is_number())
+                problem(where + "whose value is not a number");
         } else if (category == "error") {
             static const std::regex kSeverity("^(debug|info|warning|error|critical)$");
             if (!text("severity") || !std::regex_match(event["severity"].get<std::string>(), kSeverity))
                 problem(where + "without a severity");
-            if (!event.contains("message") || !event["message"].is_string()) problem(where + "without message");
+            if (!event.contains("message") || !event["message"].is_string())
+                problem(where + "without message");
         } else if (category == "ads") {
             for (const char* field : {"ad_action", "ad_type", "ad_sdk_name", "ad_placement"})
                 if (!text(field)) problem(where + "without " + field);

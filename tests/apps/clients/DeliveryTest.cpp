@@ -61,19 +61,25 @@ std::map<std::string, std::string> Form(const std::string& body) {
 class DeliveryTest : public ::testing::Test {
 protected:
     DeliveryTest() {
-        m_Token = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
-            if (kind != runtime::LogKind::Info) warnings.push_back(text);
-            log += text + "\n";
-        });
+        m_Token = runtime::Log::Subscribe(
+            [this](const std::string& text, const std::string&, runtime::LogKind kind) {
+                if (kind != runtime::LogKind::Info) warnings.push_back(text);
+                log += text + "\n";
+            });
     }
     ~DeliveryTest() override { runtime::Log::Unsubscribe(m_Token); }
 
-    std::string Store(const std::string& service) const { return (temp.Path() / (service + ".sqlite")).string(); }
+    std::string Store(const std::string& service) const {
+        return (temp.Path() / (service + ".sqlite")).string();
+    }
 
     std::unique_ptr<GameAnalyticsClient> GameAnalytics(double timeout = 5.0) {
-        auto client = std::make_unique<GameAnalyticsClient>(std::make_shared<SqliteEventQueue>(Store("GameAnalytics"),
-                                                                                               GameAnalyticsClient::Limits()));
-        apps::clients::GameAnalyticsEndpoint endpoint{collector.Url(), kGameKey, kSecretKey, timeout,
+        auto client = std::make_unique<GameAnalyticsClient>(
+            std::make_shared<SqliteEventQueue>(Store("GameAnalytics"), GameAnalyticsClient::Limits()));
+        apps::clients::GameAnalyticsEndpoint endpoint{collector.Url(),
+                                                      kGameKey,
+                                                      kSecretKey,
+                                                      timeout,
                                                       (temp.Path() / "GameAnalytics.delivery.json").string(),
                                                       apps::clients::DeviceInfo::Current()};
         client->SetTransport(std::make_shared<apps::clients::HttpTransport>(
@@ -100,7 +106,8 @@ protected:
     std::vector<Outcome> History() const {
         std::string error;
         std::vector<Outcome> out;
-        for (const auto& settled : SqliteEventQueue::ReadHistory(Store("GameAnalytics"), error)) out.push_back(settled.outcome);
+        for (const auto& settled : SqliteEventQueue::ReadHistory(Store("GameAnalytics"), error))
+            out.push_back(settled.outcome);
         EXPECT_EQ(error, "");
         return out;
     }
@@ -117,10 +124,13 @@ private:
 
 TEST_F(DeliveryTest, GameAnalyticsEventsArriveSignedAndComplete) {
     // The collector's clock runs an hour ahead of the device's.
-    const auto local = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto local =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     collector.SetHandler([&](const CollectedRequest& request) {
         CollectorAnswer answer = testing_support::LoopbackCollector::DefaultAnswer(request);
-        if (EndsWith(request.path, "/init")) answer.body = Json{{"enabled", true}, {"server_ts", local + 3600}}.dump();
+        if (EndsWith(request.path, "/init"))
+            answer.body = Json{{"enabled", true}, {"server_ts", local + 3600}}.dump();
         return answer;
     });
     auto client = GameAnalytics();
@@ -133,7 +143,8 @@ TEST_F(DeliveryTest, GameAnalyticsEventsArriveSignedAndComplete) {
     client->NewProgressionEvent(GAProgressionStatus::Complete, "Level_1");
     client->NewDesignEvent("IAP:coins", 1.5f);
     client->NewErrorEvent(apps::clients::GAErrorSeverity::Warning, "low memory");
-    client->NewAdEvent(apps::clients::GAAdAction::RewardReceived, apps::clients::GAAdType::RewardedVideo, "standard", "shop");
+    client->NewAdEvent(apps::clients::GAAdAction::RewardReceived, apps::clients::GAAdType::RewardedVideo,
+                       "standard", "shop");
     // The service takes no error without a severity and no empty id part: both stay on the device.
     client->NewErrorEvent(apps::clients::GAErrorSeverity::Undefined, "lost");
     client->NewDesignEvent(":Started");
@@ -145,15 +156,17 @@ TEST_F(DeliveryTest, GameAnalyticsEventsArriveSignedAndComplete) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_TRUE(EndsWith(requests[0].path, "/init"));
     for (const auto& request : requests)
-        EXPECT_EQ(testing_support::CheckGameAnalyticsRequest(request, kGameKey, kSecretKey), "") << request.text;
+        EXPECT_EQ(testing_support::CheckGameAnalyticsRequest(request, kGameKey, kSecretKey), "")
+            << request.text;
     Json events = Json::parse(requests[1].text);
     ASSERT_EQ(events.size(), 10u);
     std::vector<std::string> ids;
-    for (const Json& event : events) ids.push_back(event["category"].get<std::string>() + " " + event.value("event_id", ""));
+    for (const Json& event : events)
+        ids.push_back(event["category"].get<std::string>() + " " + event.value("event_id", ""));
     EXPECT_EQ(ids, (std::vector<std::string>{"user ", "progression Start:Level_1", "progression Fail:Level_1",
-                                             "design LevelDesign:ReasonFail:Level_Death", "progression Start:Level_1",
-                                             "progression Complete:Level_1", "design IAP:coins", "error ", "ads ",
-                                             "session_end "}));
+                                             "design LevelDesign:ReasonFail:Level_Death",
+                                             "progression Start:Level_1", "progression Complete:Level_1",
+                                             "design IAP:coins", "error ", "ads ", "session_end "}));
     EXPECT_EQ(events[2]["attempt_num"], 1);
     EXPECT_EQ(events[5]["attempt_num"], 2);
     EXPECT_EQ(events[6]["value"], 1.5);
@@ -239,7 +252,8 @@ TEST_F(DeliveryTest, FailedBatchesAreRetriedWithGrowingWaits) {
 TEST_F(DeliveryTest, MalformedBatchesAreDroppedAndTheNextGoes) {
     bool reject = true;
     collector.SetHandler([&](const CollectedRequest& request) {
-        if (EndsWith(request.path, "/events") && reject) return CollectorAnswer{400, R"({"errors":["bad event"]})", false, 0.0, {}};
+        if (EndsWith(request.path, "/events") && reject)
+            return CollectorAnswer{400, R"({"errors":["bad event"]})", false, 0.0, {}};
         return testing_support::LoopbackCollector::DefaultAnswer(request);
     });
     auto client = GameAnalytics();
@@ -270,8 +284,10 @@ TEST_F(DeliveryTest, RefusedKeysOrCollectionOffKeepEverything) {
         std::filesystem::create_directories(temp.Path());
         warnings.clear();
         log.clear();
-        collector.SetHandler([&, route = std::string(route), refusal = refusal](const CollectedRequest& request) {
-            return EndsWith(request.path, route) ? refusal : testing_support::LoopbackCollector::DefaultAnswer(request);
+        collector.SetHandler([&, route = std::string(route),
+                              refusal = refusal](const CollectedRequest& request) {
+            return EndsWith(request.path, route) ? refusal
+                                                 : testing_support::LoopbackCollector::DefaultAnswer(request);
         });
         const size_t before = collector.Requests().size();
         auto client = GameAnalytics();
@@ -326,11 +342,16 @@ TEST_F(DeliveryTest, KillMidDeliveryKeepsTheBatchQueued) {
 }
 
 TEST_F(DeliveryTest, FacebookActivationsGoAsAppEvents) {
-    auto client = std::make_unique<apps::clients::FacebookClient>(std::make_shared<SqliteEventQueue>(Store("Facebook"), apps::clients::FacebookClient::Limits()));
-    apps::clients::FacebookEndpoint endpoint{collector.Url() + "/v17.0", "1234567890", "fbclienttoken0", 5.0,
+    auto client = std::make_unique<apps::clients::FacebookClient>(
+        std::make_shared<SqliteEventQueue>(Store("Facebook"), apps::clients::FacebookClient::Limits()));
+    apps::clients::FacebookEndpoint endpoint{collector.Url() + "/v17.0",
+                                             "1234567890",
+                                             "fbclienttoken0",
+                                             5.0,
                                              (temp.Path() / "Facebook.delivery.json").string(),
                                              apps::clients::DeviceInfo::Current()};
-    client->SetTransport(std::make_shared<apps::clients::HttpTransport>(std::make_shared<apps::clients::FacebookProtocol>(endpoint)));
+    client->SetTransport(std::make_shared<apps::clients::HttpTransport>(
+        std::make_shared<apps::clients::FacebookProtocol>(endpoint)));
     client->SetClock([this] { return now; });
     client->Init([&] {
         client->ActivateApp();
@@ -353,8 +374,10 @@ TEST_F(DeliveryTest, FacebookActivationsGoAsAppEvents) {
     EXPECT_EQ(events[1]["_eventName"], "fb_mobile_activate_app");
     std::string error;
     std::vector<Outcome> outcomes;
-    for (const auto& settled : SqliteEventQueue::ReadHistory(Store("Facebook"), error)) outcomes.push_back(settled.outcome);
-    EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::Skipped, Outcome::Delivered, Outcome::Delivered, Outcome::Skipped}));
+    for (const auto& settled : SqliteEventQueue::ReadHistory(Store("Facebook"), error))
+        outcomes.push_back(settled.outcome);
+    EXPECT_EQ(outcomes, (std::vector<Outcome>{Outcome::Skipped, Outcome::Delivered, Outcome::Delivered,
+                                              Outcome::Skipped}));
     EXPECT_TRUE(warnings.empty()) << log;
 
     // A token the Graph API refuses (400 with an OAuth error) halts instead of dropping.
@@ -380,7 +403,8 @@ TEST_F(DeliveryTest, OnlyRealKeysAndSafeAddressesTurnDeliveryOn) {
     delivery.gameAnalyticsSecretKey = kSecretKey;
     delivery.facebookUrl = collector.Url();
     apps::clients::ServiceClients::SetDelivery(delivery);
-    EXPECT_FALSE(apps::clients::ServiceClients::GameAnalytics().Delivers()) << "keys never go over plain http to another host";
+    EXPECT_FALSE(apps::clients::ServiceClients::GameAnalytics().Delivers())
+        << "keys never go over plain http to another host";
     EXPECT_FALSE(apps::clients::ServiceClients::Facebook().Delivers()) << "placeholder keys keep queueing";
     EXPECT_FALSE(apps::clients::ServiceClients::AppMetrica().Delivers());
     EXPECT_FALSE(apps::clients::ServiceClients::Tenjin().Delivers());
