@@ -47,7 +47,9 @@ function(rg_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} rg_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ROPEGUARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   rg_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  # Our parameterised tests name their cases; without NO_PRETTY_VALUES CMake appends the raw parameter
+  # dump ("# GetParam() = 64-byte object <...>") to those names.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # rg_bench(NAME SOURCES file... DEPS target...)

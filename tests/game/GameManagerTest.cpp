@@ -88,7 +88,7 @@ protected:
     std::shared_ptr<LevelListener> listener;
 };
 
-TEST_F(GameManagerTest, InjectionRegistersTheThreeCommandsAndTheManager) {
+TEST_F(GameManagerTest, InjectRegistersCommandsAndManager) {
     EXPECT_EQ(DIContainer::AsSingle<Engine::IMakeStarted>().get(), manager.get());
     EXPECT_EQ(DIContainer::AsSingle<Engine::IMakeFailed>().get(), manager.get());
     EXPECT_EQ(DIContainer::AsSingle<Engine::IMakeCompleted>().get(), manager.get());
@@ -97,7 +97,7 @@ TEST_F(GameManagerTest, InjectionRegistersTheThreeCommandsAndTheManager) {
     EXPECT_FALSE(GameManager::isPlaying());
 }
 
-TEST_F(GameManagerTest, StartThenFailOnAFreshSaveReportsBothRecords) {
+TEST_F(GameManagerTest, FreshStartThenFailReportsBoth) {
     int callbacks = 0;
     manager->OnStart.Add([&] { ++callbacks; });
     Start().MakeStarted();
@@ -143,7 +143,8 @@ TEST_F(GameManagerTest, StartThenFailOnAFreshSaveReportsBothRecords) {
     EXPECT_EQ(data->idLevel(), 0) << "a failure leaves the progression alone";
 }
 
-TEST_F(GameManagerTest, CompletionReportsTheOldLevelAndListenersSeeTheAdvancedOne) {
+// Listeners already see the advanced one.
+TEST_F(GameManagerTest, CompletionReportsTheOldLevel) {
     Start().MakeStarted();
     Complete().MakeCompleted();
     ASSERT_EQ(sink->completes.size(), 1u);
@@ -161,7 +162,7 @@ TEST_F(GameManagerTest, CompletionReportsTheOldLevelAndListenersSeeTheAdvancedOn
     EXPECT_FALSE(Engine::ControllerInputs::s_EnableInputs);
 }
 
-TEST_F(GameManagerTest, OnlyTheFirstOfFailureAndCompletionCounts) {
+TEST_F(GameManagerTest, OnlyFirstOfFailOrWinCounts) {
     struct Case {
         const char* name;
         bool start;
@@ -200,7 +201,7 @@ TEST_F(GameManagerTest, OnlyTheFirstOfFailureAndCompletionCounts) {
     EXPECT_EQ(data->playerLevel(), 3) << "two of the cases completed";
 }
 
-TEST_F(GameManagerTest, ASecondStartReportsAndNotifiesAgain) {
+TEST_F(GameManagerTest, SecondStartReportsAndNotifies) {
     Start().MakeStarted();
     Start().MakeStarted();
     EXPECT_EQ(sink->starts.size(), 2u);
@@ -217,7 +218,7 @@ TEST_F(GameManagerTest, TheLoopCountsPassesThroughTheGroup) {
     EXPECT_EQ(sink->starts.back()->levelLoop, 0);
 }
 
-TEST_F(GameManagerTest, AllThreeRecordsCarryTheSavedRandomFlag) {
+TEST_F(GameManagerTest, RecordsCarryTheSavedRandomFlag) {
     settings->randomLevels.value(1);
     settings->idLevel.value(2);
     Start().MakeStarted();
@@ -234,7 +235,7 @@ TEST_F(GameManagerTest, AllThreeRecordsCarryTheSavedRandomFlag) {
     EXPECT_FALSE(sink->completes.back()->isRandom);
 }
 
-TEST_F(GameManagerTest, ANewManagerClearsTheFlagsOfTheLastLevel) {
+TEST_F(GameManagerTest, NewManagerClearsLastLevelFlags) {
     Start().MakeStarted();
     Complete().MakeCompleted();
     ASSERT_TRUE(GameManager::isFinished());
@@ -246,7 +247,7 @@ TEST_F(GameManagerTest, ANewManagerClearsTheFlagsOfTheLastLevel) {
     EXPECT_FALSE(GameManager::isFinished());
 }
 
-TEST_F(GameManagerTest, LevelTimeIsWrittenWithAPointWhateverTheLocale) {
+TEST_F(GameManagerTest, LevelTimeUsesAPointInAnyLocale) {
     const char* chosen = std::setlocale(LC_ALL, "de_DE.UTF-8");
     if (chosen == nullptr) chosen = std::setlocale(LC_ALL, "fr_FR.UTF-8");
     EXPECT_EQ(GameManager::LevelTimeText(1.5f), "1.5");

@@ -34,7 +34,7 @@ private:
     int m_Token = 0;
 };
 
-TEST_F(GameScenesTest, TheLoadingSceneForwardsToMainWhichCreatesTheFirstLevel) {
+TEST_F(GameScenesTest, LoadingGoesToMainThenFirstLevel) {
     size_t sensersBefore = Engine::DI::DIContainer::ToArray<Engine::ISenser>().size();
     engine.Get().Scenes().LoadScene("Loading");
     engine.Frames(5);
@@ -57,7 +57,7 @@ TEST_F(GameScenesTest, TheLoadingSceneForwardsToMainWhichCreatesTheFirstLevel) {
     EXPECT_TRUE(sensers.back()->isEnable()) << "woken";
 }
 
-TEST_F(GameScenesTest, AReloadAfterACompletionPlaysTheNextLevel) {
+TEST_F(GameScenesTest, ReloadAfterWinPlaysNextLevel) {
     GameScenes::LoadMainScene();
     engine.Frames(1);
     ASSERT_NE(Levels(), nullptr);

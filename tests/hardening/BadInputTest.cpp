@@ -85,7 +85,8 @@ std::string LoadExplicitly(const std::string& file) {
     return "";
 }
 
-TEST_F(BadInputTest, EveryShippedFileWithOneFieldBrokenIsRefusedNamingFileAndField) {
+// Every shipped file with one field broken; the message names file and field.
+TEST_F(BadInputTest, EachBrokenFieldIsRefusedAndNamed) {
     testing_support::TestEngine engine;
     apps::RegisterAppsLibrary();
     RegisterGameLibrary();
@@ -121,7 +122,7 @@ TEST_F(BadInputTest, EveryShippedFileWithOneFieldBrokenIsRefusedNamingFileAndFie
 // The real executable on every case: refused at start-up with a message naming file and field
 // and a non-zero exit, never a crash. A file the game does not load at start-up is only listed
 // here; the explicit loads above refuse it.
-TEST_F(BadInputTest, TheGameRefusesEveryBrokenFileItLoadsWithANonZeroExit) {
+TEST_F(BadInputTest, GameExitsNonZeroOnEachBrokenFile) {
     // A sample keeps the run short: one case a file, the kind turning from file to file, and every
     // case of the scenes and resources; ROPEGUARD_BAD_INPUT_ALL=1 runs every case.
     const bool all = std::getenv("ROPEGUARD_BAD_INPUT_ALL") != nullptr;

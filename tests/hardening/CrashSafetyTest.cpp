@@ -141,7 +141,7 @@ std::string Winning(int level) {
 
 // The game is killed at seeded random moments while it writes progression, analytics, coins,
 // switches and store grants; after every kill it starts normally and reads only written values.
-TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
+TEST(CrashSafetyTest, RandomKillsKeepEverySaveIntact) {
     constexpr unsigned kSeed = 20261223;
     constexpr int kKills = 60;
     // A loaded machine slows the calibration run more than later ones; runs go on until enough kills.
@@ -222,7 +222,7 @@ TEST(CrashSafetyTest, KilledAtRandomMomentsTheGameRestartsWithEverySaveIntact) {
 // The game is killed at random moments while it delivers to a loopback collector that takes its
 // time to answer. Afterwards one clean run delivers the rest: no call is lost, and the only
 // repeats the collector sees are whole batches that were in flight at a kill, sent again.
-TEST(CrashSafetyTest, KilledMidDeliveryNoCallIsLostOrRepeatedAlone) {
+TEST(CrashSafetyTest, MidDeliveryKillsLoseNoCall) {
     constexpr unsigned kSeed = 20261225;
     constexpr int kRuns = 16;
     std::mt19937 schedule(kSeed);

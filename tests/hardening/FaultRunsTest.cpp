@@ -69,7 +69,7 @@ protected:
 
 // A save that cannot be written stops nothing: the level is won, its panel shows and the next
 // level loads; the run then fails, naming what it could not write.
-TEST_F(FaultRuns, UnwritableProgressStillWinsAndFailsTheRun) {
+TEST_F(FaultRuns, UnwritableProgressWinsThenFails) {
     struct Case {
         const char* storage;
         std::function<void(const fs::path&)> prepare;

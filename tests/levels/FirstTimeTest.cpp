@@ -30,7 +30,7 @@ bool Shows(LevelSession& session, const std::string& text) {
 
 // A fresh save: the menu shows level 1, the first level's hand points at the rope to select, then
 // at where to send it, and goes once the rope is sent, for this run and every later one.
-TEST(FirstTimeTest, TheFirstLevelPointsAtEachTapUntilTheFirstSend) {
+TEST(FirstTimeTest, FirstLevelHintsUntilFirstSend) {
     testing_support::TempDir data;
     {
         LevelSession session(data.Path());
@@ -63,7 +63,7 @@ TEST(FirstTimeTest, TheFirstLevelPointsAtEachTapUntilTheFirstSend) {
 
 // The box tutorial points at each box in turn, then at the end point; a lost level without a send
 // keeps the hint for the next try.
-TEST(FirstTimeTest, TheBoxLevelPointsAtBothBoxesThenTheEndPointAndKeepsTheHintAfterALossWithoutASend) {
+TEST(FirstTimeTest, BoxLevelHintsBoxesThenEndPoint) {
     testing_support::TempDir data;
     {
         LevelSession lost(data.Path(), 1);

@@ -51,7 +51,7 @@ Outcome Play(int level, const std::string& script, double seconds, const std::st
     return run;
 }
 
-TEST(LevelReplayTest, PressingOnlyStartLosesEveryShippedLevel) {
+TEST(LevelReplayTest, OnlyStartLosesEveryLevel) {
     int total = ShippedLevels();
     ASSERT_GE(total, 3);
     for (int level = 0; level < total; ++level) {
@@ -63,7 +63,7 @@ TEST(LevelReplayTest, PressingOnlyStartLosesEveryShippedLevel) {
     }
 }
 
-TEST(LevelReplayTest, EveryShippedLevelIsWonByItsScriptAndTheWinRaisesTheSavedPlayerLevel) {
+TEST(LevelReplayTest, ScriptsWinAndRaisePlayerLevel) {
     int total = ShippedLevels();
     for (int level = 0; level < total; ++level) {
         std::string script;
@@ -95,7 +95,7 @@ TEST_P(Replay, WinsAndStartOnlyLoses) {
 INSTANTIATE_TEST_SUITE_P(Screens, Replay, ::testing::Values("1080x2400", "1536x2048"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-TEST(LevelReplayTest, AfterAWinTheNextRunStartsTheNextLevel) {
+TEST(LevelReplayTest, NextRunAfterWinStartsNextLevel) {
     testing_support::TempDir data;
     for (int level = 0; level < 2; ++level) {
         // No testing mode: the saved progression picks the level of each run.
@@ -110,7 +110,7 @@ TEST(LevelReplayTest, AfterAWinTheNextRunStartsTheNextLevel) {
     }
 }
 
-TEST(LevelReplayTest, RetryReplaysTheLostLevelAndNextPlaysTheFollowingOne) {
+TEST(LevelReplayTest, RetryReplaysNextAdvances) {
     testing_support::TempDir data;
     LevelSession session(data.Path());
     session.UseScript(SourceText(WinningScript(0)) +
@@ -128,7 +128,7 @@ TEST(LevelReplayTest, RetryReplaysTheLostLevelAndNextPlaysTheFollowingOne) {
     EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
 }
 
-TEST(LevelReplayTest, TestingModeRefusesALevelOutsideTheGroup) {
+TEST(LevelReplayTest, TestingModeRefusesOutsideLevel) {
     int total = ShippedLevels();
     testing_support::TempDir data;
     LevelSession session(data.Path());

@@ -60,7 +60,7 @@ protected:
     std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
 };
 
-TEST_F(ADSManagerTest, PlacementIsCheckedBeforeEverythingElse) {
+TEST_F(ADSManagerTest, PlacementCheckedFirst) {
     const std::vector<std::pair<const char*, std::function<void()>>> calls{
         {"ShowInterstitial empty", [] { ADSManager::ShowInterstitial(""); }},
         {"ShowInterstitial absent", [] { ADSManager::ShowInterstitial(std::nullopt); }},
@@ -77,7 +77,7 @@ TEST_F(ADSManagerTest, PlacementIsCheckedBeforeEverythingElse) {
     }
 }
 
-TEST_F(ADSManagerTest, EverythingReportsFalseBeforeInitialize) {
+TEST_F(ADSManagerTest, FalseBeforeInitialize) {
     EXPECT_FALSE(ADSManager::isInited());
     EXPECT_FALSE(ADSManager::AllowShowInterstitial());
     EXPECT_FALSE(ADSManager::AllowShowBanner());
@@ -109,7 +109,7 @@ TEST_F(ADSManagerTest, InitializeOnceWithAProvider) {
     EXPECT_FALSE(ADSManager::AutoShowInterstitial("MakeWin", -1.f));
 }
 
-TEST_F(ADSManagerTest, AutomaticInterstitialsArePacedOnTheUnscaledClock) {
+TEST_F(ADSManagerTest, AutoInterstitialsUseUnscaledClock) {
     clock = 5.f;
     ADSManager::Initialize(provider, true, 30.f);
     struct Step {
@@ -143,7 +143,7 @@ TEST_F(ADSManagerTest, AutomaticInterstitialsArePacedOnTheUnscaledClock) {
     EXPECT_EQ(provider->calls.size(), 5u);
 }
 
-TEST_F(ADSManagerTest, NoPositiveIntervalTurnsAutomaticInterstitialsOff) {
+TEST_F(ADSManagerTest, NonPositiveIntervalDisablesAuto) {
     ADSManager::Initialize(provider, true, 0.f);
     clock = 1000.f;
     EXPECT_FALSE(ADSManager::AutoShowInterstitial("MakeStart", 10.f));
@@ -184,7 +184,7 @@ TEST_F(ADSManagerTest, RewardRunsOnlyWhenTheVideoCompletes) {
     EXPECT_FALSE(ADSManager::ShowRewardedVideo("shop", [] {}));
 }
 
-TEST_F(ADSManagerTest, LoggingProviderWritesItsLinesAndNeverRewards) {
+TEST_F(ADSManagerTest, LoggingProviderLogsNeverRewards) {
     auto debugger = std::make_shared<apps::ADSDebugger>("####### Debuger ######", true);
     EXPECT_EQ(infoLines,
               (std::vector<std::string>{"The ADS is intialized with key: ####### Debuger ######"}));

@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<apps::AppMetricaEvents> metrica;
 };
 
-TEST_F(AdaptersTest, EveryHubEventReachesEachServiceAsItsCalls) {
+TEST_F(AdaptersTest, HubEventsBecomeEachServicesCalls) {
     RegisterSinks();
     auto failed = std::make_shared<apps::ProgressFailedInfo>(7, "L7", 1, "easy", 0, false, "normal",
                                                              "classic", "00:10", "killed", 0, 0);
@@ -241,7 +241,7 @@ TEST_F(AdaptersTest, AppMetricaCustomEventNames) {
     }
 }
 
-TEST_F(AdaptersTest, AppMetricaParameterTextEscapesQuotesAndBackslashes) {
+TEST_F(AdaptersTest, AppMetricaEscapesQuotesAndBackslashes) {
     std::string text = apps::AppMetricaEvents::NestedParameterText({"a\"b", "c\\d", "}"});
     EXPECT_EQ(text, R"({"a\"b":{"c\\d":{"}":"null"}}})");
     auto parsed = nlohmann::json::parse(text);
@@ -299,7 +299,7 @@ TEST_F(AdaptersTest, StartUpCallsOfEachService) {
     EXPECT_EQ(Queued("Facebook"), activation);
 }
 
-TEST_F(AdaptersTest, EngineLogExceptionsReachAppMetricaAsErrors) {
+TEST_F(AdaptersTest, LogExceptionsReachAppMetricaAsErrors) {
     apps::AppMetricaInfo reporting;
     auto withReports = std::make_shared<apps::AppMetricaEvents>(reporting);
     ClearCalls();

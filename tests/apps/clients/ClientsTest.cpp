@@ -54,7 +54,7 @@ protected:
     testing_support::TempDir dir;
 };
 
-TEST_F(ClientsTest, StoredQueueIsBoundedDropsOldestFirstAndSurvivesReopening) {
+TEST_F(ClientsTest, BoundedQueueDropsOldestAndPersists) {
     struct Case {
         StoreLimits limits;
         size_t payloadBytes;
@@ -96,7 +96,7 @@ TEST_F(ClientsTest, RemovingADeliveredBatchKeepsTheRest) {
     EXPECT_EQ(CallsIn(queue.Peek(10)), (std::vector<std::string>{"c"}));
 }
 
-TEST_F(ClientsTest, AKilledWriterLeavesAReadableQueueWithEveryCommittedCall) {
+TEST_F(ClientsTest, KilledWriterKeepsEveryCommittedCall) {
     std::string path = Path();
     { SqliteEventQueue create(path, {}); }
     int ready[2];
@@ -128,7 +128,7 @@ TEST_F(ClientsTest, AKilledWriterLeavesAReadableQueueWithEveryCommittedCall) {
     EXPECT_EQ(reopened.Count(), events.size() + 1);
 }
 
-TEST_F(ClientsTest, ADamagedFileIsSetAsideAndTheQueueStartsAfresh) {
+TEST_F(ClientsTest, DamagedFileSetAsideQueueStartsAfresh) {
     std::string path = Path();
     std::ofstream(path) << std::string(4096, 'z');
     std::vector<std::string> errors;
@@ -199,7 +199,7 @@ TEST_F(ClientsTest, BatchesFollowEachClientsPolicy) {
     EXPECT_EQ(appMetrica.Queue().Count(), 0u);
 }
 
-TEST_F(ClientsTest, SessionsChangeWhenAPauseOutlastsTheTimeout) {
+TEST_F(ClientsTest, NewSessionAfterPauseOutlastsTimeout) {
     double now = 0.0;
     apps::clients::AppMetricaClient client(std::make_shared<apps::clients::MemoryEventQueue>());
     client.SetClock([&] { return now; });
@@ -225,7 +225,7 @@ protected:
     ClientsStoreTest() { apps::clients::ServiceClients::SetQueueFactory({}); }
 };
 
-TEST_F(ClientsStoreTest, DumpPrintsEachServicesQueuedCallsInOrder) {
+TEST_F(ClientsStoreTest, DumpPrintsQueuedCallsInOrder) {
     apps::clients::ServiceClients::GameAnalytics().Initialize();
     apps::clients::ServiceClients::GameAnalytics().NewDesignEvent("a:b");
     apps::clients::ServiceClients::AppMetrica().ReportEvent("level_start");

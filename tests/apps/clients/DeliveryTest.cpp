@@ -122,7 +122,7 @@ private:
     int m_Token = 0;
 };
 
-TEST_F(DeliveryTest, GameAnalyticsEventsArriveSignedAndComplete) {
+TEST_F(DeliveryTest, GameAnalyticsEventsSignedAndComplete) {
     // The collector's clock runs an hour ahead of the device's.
     const auto local =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -185,7 +185,7 @@ TEST_F(DeliveryTest, GameAnalyticsEventsArriveSignedAndComplete) {
     EXPECT_NE(warnings[0].find("2 calls were not sent"), std::string::npos) << warnings[0];
 }
 
-TEST_F(DeliveryTest, FailedBatchesAreRetriedWithGrowingWaits) {
+TEST_F(DeliveryTest, FailedBatchesRetryWithGrowingWaits) {
     struct Case {
         const char* name;
         CollectorAnswer failure;
@@ -249,7 +249,7 @@ TEST_F(DeliveryTest, FailedBatchesAreRetriedWithGrowingWaits) {
     }
 }
 
-TEST_F(DeliveryTest, MalformedBatchesAreDroppedAndTheNextGoes) {
+TEST_F(DeliveryTest, MalformedBatchDroppedNextOneSent) {
     bool reject = true;
     collector.SetHandler([&](const CollectedRequest& request) {
         if (EndsWith(request.path, "/events") && reject)
@@ -273,7 +273,7 @@ TEST_F(DeliveryTest, MalformedBatchesAreDroppedAndTheNextGoes) {
     EXPECT_EQ(Events().size(), 2u);
 }
 
-TEST_F(DeliveryTest, RefusedKeysOrCollectionOffKeepEverything) {
+TEST_F(DeliveryTest, RefusedKeyOrCollectionOffKeepsAll) {
     const std::vector<std::pair<const char*, CollectorAnswer>> refusals{
         {"/events", {401, "", false, 0.0, {}}},
         {"/init", {401, "", false, 0.0, {}}},
@@ -392,7 +392,7 @@ TEST_F(DeliveryTest, FacebookActivationsGoAsAppEvents) {
     EXPECT_EQ(log.find("fbclienttoken0"), std::string::npos) << log;
 }
 
-TEST_F(DeliveryTest, OnlyRealKeysAndSafeAddressesTurnDeliveryOn) {
+TEST_F(DeliveryTest, OnlyRealKeysAndSafeAddressesDeliver) {
     testing_support::TestEngine engine;
     apps::clients::ServiceClients::Reset();
     apps::clients::AnalyticsDelivery delivery;

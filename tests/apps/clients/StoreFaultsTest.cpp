@@ -133,7 +133,7 @@ TEST_F(StoreFaults, HeldCallsKeepTheQueueBounds) {
     EXPECT_EQ(queue->Count(), 3u);
 }
 
-TEST_F(StoreFaults, DeliveredCallsAreNotSentTwiceWhenRemovalFails) {
+TEST_F(StoreFaults, FailedRemovalSendsNothingTwice) {
     Existing();
     auto queue = Queue();
     FaultyVfs::FailWrites(SQLITE_FULL);

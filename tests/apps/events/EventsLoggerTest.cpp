@@ -24,7 +24,7 @@ protected:
     std::shared_ptr<std::vector<std::string>> journal = std::make_shared<std::vector<std::string>>();
 };
 
-TEST_F(EventsLoggerTest, DispatchesNewestSinkFirstAndCountsDoubleRegistrations) {
+TEST_F(EventsLoggerTest, NewestSinkFirstAndCountsDoubles) {
     auto a = Sink("A");
     auto b = Sink("B");
     EventsLogger::AddEvent(a);
@@ -50,7 +50,7 @@ TEST_F(EventsLoggerTest, DispatchesNewestSinkFirstAndCountsDoubleRegistrations) 
     EXPECT_EQ(b->lastMap, map);
 }
 
-TEST_F(EventsLoggerTest, EventsWithoutSinksAreDroppedButSessionsAreStillKept) {
+TEST_F(EventsLoggerTest, NoSinksDropsEventsKeepsSessions) {
     EXPECT_FALSE(EventsLogger::isHasLoggers());
     EXPECT_EQ(EventsLogger::totalLoggers(), 0);
     EventsLogger::CustomEvent(std::nullopt);
@@ -59,7 +59,7 @@ TEST_F(EventsLoggerTest, EventsWithoutSinksAreDroppedButSessionsAreStillKept) {
     EXPECT_EQ(EventsLogger::activeStatues(), (std::vector<apps::Text>{"Tutorial"}));
 }
 
-TEST_F(EventsLoggerTest, RegistrationRefusesAbsentSinksAndArrays) {
+TEST_F(EventsLoggerTest, RefusesAbsentSinksAndArrays) {
     EXPECT_THROW(EventsLogger::AddEvent(nullptr), apps::ArgumentNullException);
     EXPECT_THROW(
         EventsLogger::AddEvents(static_cast<const std::vector<std::shared_ptr<apps::IEvent>>*>(nullptr)),
@@ -80,7 +80,7 @@ TEST_F(EventsLoggerTest, RegistrationRefusesAbsentSinksAndArrays) {
     EXPECT_EQ(*journal, (std::vector<std::string>{"A.Custom(x)"}));
 }
 
-TEST_F(EventsLoggerTest, SessionBookkeepingAndCompleteAllSessions) {
+TEST_F(EventsLoggerTest, SessionBookkeepingAndCompleteAll) {
     auto a = Sink("A");
     auto b = Sink("B");
     EventsLogger::AddEvents({a, b});
@@ -108,7 +108,8 @@ TEST_F(EventsLoggerTest, SessionBookkeepingAndCompleteAllSessions) {
     EXPECT_TRUE(journal->empty());
 }
 
-TEST_F(EventsLoggerTest, FailingSinkEndsTheDispatchAndKeepsOpenSessions) {
+// Open sessions stay open.
+TEST_F(EventsLoggerTest, FailingSinkEndsDispatch) {
     auto a = Sink("A");
     auto b = Sink("B");
     EventsLogger::AddEvents({a, b});
@@ -121,7 +122,7 @@ TEST_F(EventsLoggerTest, FailingSinkEndsTheDispatchAndKeepsOpenSessions) {
     EXPECT_EQ(EventsLogger::activeStatues(), (std::vector<apps::Text>{"Level"}));
 }
 
-TEST_F(EventsLoggerTest, ChangingTheSinksDuringADispatchIsRefused) {
+TEST_F(EventsLoggerTest, SinkChangesDuringDispatchRefused) {
     class Registering : public RecordingSink {
     public:
         using RecordingSink::RecordingSink;

@@ -19,7 +19,7 @@ std::vector<std::string> Keys(const apps::EventDictionary& map) {
 const std::vector<std::string> kBaseKeys{"level_number", "level_name",   "level_count", "level_diff",
                                          "level_loop",   "level_random", "level_type",  "game_mode"};
 
-TEST(ProgressInfoTest, StartMapHasTheEightLevelKeysInOrder) {
+TEST(ProgressInfoTest, StartMapHasEightKeysInOrder) {
     apps::ProgressStartInfo info(7, "Forest", 30, "hard", 2, true, "boss", "classic");
     auto map = info.ToDictionary();
     EXPECT_EQ(Keys(*map), kBaseKeys);
@@ -33,7 +33,7 @@ TEST(ProgressInfoTest, StartMapHasTheEightLevelKeysInOrder) {
         EventValue(int64_t{0}).index());
 }
 
-TEST(ProgressInfoTest, FailedMapHasThirteenKeysEndingInLose) {
+TEST(ProgressInfoTest, FailedMapHas13KeysEndingInLose) {
     apps::ProgressFailedInfo info(3, "L", 1, "d", 0, false, "t", "m", "00:42", "Death", 0, 1);
     auto map = info.ToDictionary();
     auto expected = kBaseKeys;
@@ -45,7 +45,7 @@ TEST(ProgressInfoTest, FailedMapHasThirteenKeysEndingInLose) {
     EXPECT_EQ(*map->Find("continue"), EventValue(int64_t{1}));
 }
 
-TEST(ProgressInfoTest, CompletedMapHasTwelveKeysEndingInWin) {
+TEST(ProgressInfoTest, CompletedMapHas12KeysEndingInWin) {
     apps::ProgressCompletedInfo info(3, "L", 1, "d", 0, false, "t", "m", "00:42", 100, 0);
     auto map = info.ToDictionary();
     auto expected = kBaseKeys;
@@ -76,7 +76,7 @@ TEST(ProgressInfoTest, PurchaseConstructors) {
     EXPECT_EQ(full.Receipt, "r");
 }
 
-TEST(ProgressInfoTest, EnumerationNamesAndNumbersWithoutName) {
+TEST(ProgressInfoTest, EnumNamesAndUnnamedNumbers) {
     EXPECT_EQ(apps::NameOf(apps::SessionStatue::Started), "Started");
     EXPECT_EQ(apps::NameOf(apps::EventADSName::video_ads_watch), "video_ads_watch");
     EXPECT_EQ(apps::NameOf(apps::AdType::interstitial), "interstitial");

@@ -11,7 +11,7 @@ namespace {
 
 class Host : public runtime::Component {};
 
-TEST(SynchronizeInfoTest, RunsItsActionOnceAfterTheDelayOnACopy) {
+TEST(SynchronizeInfoTest, RunsActionOnceAfterDelayOnCopy) {
     testing_support::TestEngine engine;
     auto object = runtime::GameObject::Create("Host");
     auto host = object->AddComponent<Host>();

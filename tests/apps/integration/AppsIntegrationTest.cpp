@@ -52,7 +52,8 @@ private:
     std::string m_SavedRoot;
 };
 
-TEST_F(AppsIntegrationTest, StartSequenceRegistersFourSinksInOrderAndPausesTenjinFirst) {
+// Tenjin's pause comes first.
+TEST_F(AppsIntegrationTest, StartRegistersFourSinksInOrder) {
     AppsIntegration::Initialize(AllOn());
     EXPECT_TRUE(AppsIntegration::isInited());
     EXPECT_EQ(apps::EventsLogger::totalLoggers(), 4);
@@ -86,7 +87,7 @@ TEST_F(AppsIntegrationTest, StartSequenceRegistersFourSinksInOrderAndPausesTenji
     EXPECT_TRUE(Queued("Tenjin").empty());
 }
 
-TEST_F(AppsIntegrationTest, StartUpCallsOfEveryServiceAreQueued) {
+TEST_F(AppsIntegrationTest, EveryServiceQueuesStartUpCalls) {
     AppsIntegration::Initialize(AllOn());
     EXPECT_EQ(Queued("Facebook").front(), "init {}");
     EXPECT_EQ(Queued("Facebook").size(), 4u);
@@ -95,7 +96,8 @@ TEST_F(AppsIntegrationTest, StartUpCallsOfEveryServiceAreQueued) {
     EXPECT_EQ(Queued("AppMetrica").back(), "resume_session {}");
 }
 
-TEST_F(AppsIntegrationTest, ApplicationPauseReachesTenjinThenAppMetricaThroughTheHelper) {
+// The application pause reaches AppMetrica through the helper.
+TEST_F(AppsIntegrationTest, PauseOrderTenjinThenAppMetrica) {
     AppsIntegration::Initialize(AllOn());
     engine.Frames(1);
     ClearCalls();
@@ -109,7 +111,7 @@ TEST_F(AppsIntegrationTest, ApplicationPauseReachesTenjinThenAppMetricaThroughTh
     EXPECT_LE(queues["Tenjin"]->Events().back().time, queues["AppMetrica"]->Events().back().time);
 }
 
-TEST_F(AppsIntegrationTest, ASecondInitializeChangesNothingAndWritesNothing) {
+TEST_F(AppsIntegrationTest, SecondInitializeIsANoOp) {
     AppsIntegration::Initialize(AllOn());
     auto* helper = AppsIntegration::objectHelper();
     infoLines.clear();
@@ -185,7 +187,7 @@ TEST_F(AppsIntegrationTest, ProviderChoice) {
     }
 }
 
-TEST_F(AppsIntegrationTest, SimulatorProviderShowsTheBannerOnRequest) {
+TEST_F(AppsIntegrationTest, SimulatorShowsBannerOnRequest) {
     auto settings = AllOn();
     settings->showADSType = apps::ShowADSType::Simulator;
     AppsIntegration::Initialize(settings);
@@ -193,7 +195,7 @@ TEST_F(AppsIntegrationTest, SimulatorProviderShowsTheBannerOnRequest) {
     EXPECT_NE(engine.Get().FindGameObject("Banner"), nullptr);
 }
 
-TEST_F(AppsIntegrationTest, AProviderTypeOutOfRangeStopsTheSequenceAtTheAdsStep) {
+TEST_F(AppsIntegrationTest, BadProviderTypeStopsAtAdsStep) {
     auto settings = AllOn();
     settings->showADSType = static_cast<apps::ShowADSType>(5);
     EXPECT_THROW(AppsIntegration::Initialize(settings), apps::ArgumentNullException);
@@ -212,7 +214,8 @@ TEST_F(AppsIntegrationTest, DefaultsInstallNoProvider) {
     EXPECT_EQ(apps::EventsLogger::totalLoggers(), 4);
 }
 
-TEST_F(AppsIntegrationTest, ShippedSettingsStartFromTheHookAndKeepKeysOutOfStoreAndLog) {
+// They start from the hook; no key reaches the store or the log.
+TEST_F(AppsIntegrationTest, ShippedSettingsKeepKeysSecret) {
     apps::clients::ServiceClients::SetQueueFactory({});
     auto shipped = runtime::Resources::Load<AppsSettings>("AppsSettings");
     ASSERT_TRUE(shipped);

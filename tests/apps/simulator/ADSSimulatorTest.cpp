@@ -53,7 +53,7 @@ void ExpectRect(const ScreenRect& actual, const ScreenRect& expected, const std:
     EXPECT_NEAR(actual.height, expected.height, 0.01f) << label;
 }
 
-TEST_F(ADSSimulatorTest, WindowLayoutsScaleFromTheReferenceScreen) {
+TEST_F(ADSSimulatorTest, LayoutsScaleFromReferenceScreen) {
     struct Case {
         int width, height;
         ScreenRect banner, interstitialX, rewardX, completed;
@@ -99,7 +99,7 @@ TEST_F(ADSSimulatorTest, WindowLayoutsScaleFromTheReferenceScreen) {
     }
 }
 
-TEST_F(ADSSimulatorTest, ConstructionChecksTheKeyLogsAndLoads) {
+TEST_F(ADSSimulatorTest, ConstructionChecksKeyLogsLoads) {
     for (const apps::Text& key : {apps::Text(std::nullopt), apps::Text("")}) {
         try {
             ADSSimulator simulator(key, true, true, true);
@@ -118,7 +118,7 @@ TEST_F(ADSSimulatorTest, ConstructionChecksTheKeyLogsAndLoads) {
     EXPECT_FALSE(simulator->bannerWindow()->gameObject()->ActiveSelf());
 }
 
-TEST_F(ADSSimulatorTest, FlagsOffLoadNothingAndSwitchingOnLoadsAtOnce) {
+TEST_F(ADSSimulatorTest, FlagOffLoadsNothingUntilTurnedOn) {
     infoLines.clear();
     auto simulator = Make(false, false, false);
     EXPECT_EQ(infoLines.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(ADSSimulatorTest, FlagsOffLoadNothingAndSwitchingOnLoadsAtOnce) {
     EXPECT_TRUE(simulator->interstitialIsLoaded);
 }
 
-TEST_F(ADSSimulatorTest, InterstitialIsUnavailableUntilXIsTapped) {
+TEST_F(ADSSimulatorTest, NoInterstitialUntilXIsTapped) {
     auto simulator = Make();
     int closed = 0;
     EXPECT_TRUE(simulator->ShowInterstitial("MakeWin", [&] { ++closed; }));
@@ -174,7 +174,8 @@ TEST_F(ADSSimulatorTest, RewardRunsOnCompletedAndNotOnX) {
     EXPECT_TRUE(simulator->IsRewardedideoAvailable());
 }
 
-TEST_F(ADSSimulatorTest, WindowsSurviveSceneLoadsAndADestroyedBannerStaysHidden) {
+// A destroyed banner stays hidden.
+TEST_F(ADSSimulatorTest, WindowsSurviveSceneLoads) {
     auto simulator = Make();
     simulator->DisplayBanner();
     EXPECT_TRUE(simulator->bannerIsDisplaying());

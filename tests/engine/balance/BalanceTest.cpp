@@ -28,7 +28,8 @@ TEST(LinearBalance, RoundsTheProductBeforeAdding) {
     EXPECT_EQ(linear.GetValue(3), 42.f);
 }
 
-TEST(DynamicBalance, DefaultCurveIsAStraightLineStretchedByWidthAndLength) {
+// A straight line stretched by width and length.
+TEST(DynamicBalance, DefaultCurveIsStretchedLine) {
     DynamicBalance dynamic;
     dynamic.Width = 10.f;
     dynamic.Length = 50.f;
@@ -99,7 +100,7 @@ TEST(CustomBalance, EmptyValuesFailBeforeTestMode) {
     }
 }
 
-TEST(BalanceInfo, ClonesShareArraysAndCurvesButNotTheirFlags) {
+TEST(BalanceInfo, ClonesShareArraysAndCurvesNotFlags) {
     CustomBalance custom;
     *custom.Values = {1.f, 2.f};
     auto clone = std::static_pointer_cast<CustomBalance>(custom.Clone());

@@ -20,7 +20,8 @@ using namespace Engine;
 
 namespace {
 
-TEST(FrameworkSceneFileTest, InputSystemCamerasAndOverlayLoadWithTheirReferences) {
+// The input system, cameras and overlay load with their references.
+TEST(FrameworkSceneFileTest, InputCamerasAndOverlayLoad) {
     testing_support::TestEngine engine;
     runtime::RegisterRenderLibrary();
     runtime::RegisterUiLibrary();

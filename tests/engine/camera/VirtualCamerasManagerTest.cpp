@@ -33,7 +33,7 @@ protected:
     VirtualCamerasManager manager;
 };
 
-TEST_F(CameraViews, ConstructingAViewSwitchesItOffAndRefusesAMissingCamera) {
+TEST_F(CameraViews, NewViewIsOffAndNeedsACamera) {
     auto view = View("Default", 0);
     EXPECT_FALSE(Active(0));
     EXPECT_TRUE(view->isEnable());
@@ -45,7 +45,7 @@ TEST_F(CameraViews, ConstructingAViewSwitchesItOffAndRefusesAMissingCamera) {
     }
 }
 
-TEST_F(CameraViews, SwitchingTurnsTheOldCameraOffAndTheNewOneOn) {
+TEST_F(CameraViews, SwitchTurnsOldOffAndNewOn) {
     auto def = View("Default", 0), win = View("Win", 1);
     manager.AddCameraView({def, win});
     EXPECT_EQ(manager.GetCurrentCameraView(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(CameraViews, SwitchingTurnsTheOldCameraOffAndTheNewOneOn) {
     EXPECT_TRUE(Active(1));
 }
 
-TEST_F(CameraViews, SwitchingToAMissingTagLeavesNoCameraOnAndReturnsFalse) {
+TEST_F(CameraViews, MissingTagLeavesAllOffReturnsFalse) {
     auto def = View("Default", 0);
     manager.AddCameraView(def);
     ASSERT_TRUE(manager.SwitchTo("Default"));
@@ -72,7 +72,8 @@ TEST_F(CameraViews, SwitchingToAMissingTagLeavesNoCameraOnAndReturnsFalse) {
     EXPECT_FALSE(manager.SwitchTo(std::shared_ptr<CameraView>()));
 }
 
-TEST_F(CameraViews, DuplicateTagsFindTheFirstAndDestroyedCamerasCountAsMissing) {
+// Destroyed cameras count as missing.
+TEST_F(CameraViews, DuplicateTagsFindTheFirst) {
     auto first = View("Same", 0), second = View("Same", 1);
     manager.AddCameraView(first);
     manager.AddCameraView(second);
@@ -88,7 +89,7 @@ TEST_F(CameraViews, DuplicateTagsFindTheFirstAndDestroyedCamerasCountAsMissing) 
     EXPECT_FALSE(manager.SetLookAt(&cams[2]->GetTransform(), "Same"));
 }
 
-TEST_F(CameraViews, AddAndSwitchToACameralessViewSwitchesThePreviousOneOff) {
+TEST_F(CameraViews, CameralessViewSwitchesOldOneOff) {
     auto def = View("Default", 0);
     manager.AddCameraViewAndSwitch(def);
     EXPECT_TRUE(Active(0));
@@ -112,7 +113,7 @@ TEST_F(CameraViews, FollowAndLookAtTargetTheViewsCamera) {
     EXPECT_EQ(cams[1]->GetFollow(), nullptr);
 }
 
-TEST(CamerasControllerTest, HandsItsViewsOverAndSwitchesToDefaultThenWin) {
+TEST(CamerasControllerTest, HandsViewsOverDefaultThenWin) {
     testing_support::TestEngine engine;
     auto shared = std::make_shared<VirtualCamerasManager>();
     shared->Inject();

@@ -99,7 +99,7 @@ TEST(ControllerInputs, SwitchStartsOff) {
     EXPECT_FALSE(ControllerInputs::s_EnableInputs);
 }
 
-TEST_F(LevelStatusTest, StartedThenFailedEndsTheFirstAndSwitchesInputOff) {
+TEST_F(LevelStatusTest, FailEndsStartAndSwitchesInputOff) {
     TestManager& manager = Manager();
     manager.SwitchToStatue(std::make_shared<TracedState<Main::LevelStatueStarted>>("started"));
     EXPECT_TRUE(ControllerInputs::s_EnableInputs);
@@ -110,7 +110,7 @@ TEST_F(LevelStatusTest, StartedThenFailedEndsTheFirstAndSwitchesInputOff) {
                                                    "failed.Start", "failed:off"}));
 }
 
-TEST_F(LevelStatusTest, SwitchingToTheCurrentStatusNotifiesAgain) {
+TEST_F(LevelStatusTest, SameStatusNotifiesAgain) {
     TestManager& manager = Manager();
     auto started = std::make_shared<Main::LevelStatueStarted>();
     manager.SwitchToStatue(started);
@@ -118,7 +118,7 @@ TEST_F(LevelStatusTest, SwitchingToTheCurrentStatusNotifiesAgain) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"started:on", "started:on"}));
 }
 
-TEST_F(LevelStatusTest, CompletionLeavesInputOffAcrossASceneReload) {
+TEST_F(LevelStatusTest, CompletionKeepsInputOffOverReload) {
     TestManager& manager = Manager();
     manager.SwitchToStatue(std::make_shared<Main::LevelStatueStarted>());
     manager.SwitchToStatue(std::make_shared<Main::LevelStatueCompleted>());
@@ -128,7 +128,7 @@ TEST_F(LevelStatusTest, CompletionLeavesInputOffAcrossASceneReload) {
     EXPECT_EQ(next.CurrentStatue(), nullptr);
 }
 
-TEST_F(LevelStatusTest, MissingStatusIsRefusedWithoutEndingTheCurrentOne) {
+TEST_F(LevelStatusTest, MissingStatusRefusedCurrentKept) {
     TestManager& manager = Manager();
     auto started = std::make_shared<TracedState<Main::LevelStatueStarted>>("started");
     manager.SwitchToStatue(started);
@@ -147,7 +147,7 @@ TEST_F(LevelStatusTest, ExecutionPriorities) {
     EXPECT_EQ(lonely->ExecutionOrder(), -80);
 }
 
-TEST_F(LevelStatusTest, InstanceRecoversALiveComponentWhenTheStoredOneIsDestroyed) {
+TEST_F(LevelStatusTest, InstanceFindsLiveOneAfterDestroy) {
     auto first = runtime::GameObject::Create("First");
     auto firstLonely = first->AddComponent<Lonely>();
     auto second = runtime::GameObject::Create("Second");
@@ -171,13 +171,14 @@ TEST_F(LevelStatusTest, InstanceRecoversALiveComponentWhenTheStoredOneIsDestroye
     }
 }
 
-TEST_F(LevelStatusTest, InitializeSingletonRefusesAnObjectOfAnotherType) {
+TEST_F(LevelStatusTest, SingletonRefusesOtherType) {
     auto root = runtime::GameObject::Create("Root");
     auto impostor = root->AddComponent<Impostor>();
     EXPECT_THROW(impostor->InitializeSingleton(), Engine::Exceptions::ObjectNotFoundException);
 }
 
-TEST_F(LevelStatusTest, CoreManagerRegistersResetsTheClockThenInitializes) {
+// The core manager registers, resets the clock, then initializes.
+TEST_F(LevelStatusTest, CoreManagerStartOrder) {
     m_Engine.Frames(30);
     runtime::Time::SetTimeScale(3.f);
     runtime::Application::SetSleepTimeout(30);

@@ -28,7 +28,7 @@ protected:
     testing_support::TestEngine m_Engine;
 };
 
-TEST_F(FieldArrayTest, ElementsUseTheBaseKeyAndIndexWithoutSeparator) {
+TEST_F(FieldArrayTest, ElementKeysAreBaseKeyPlusIndex) {
     FieldArray<int> bought("Bought", "store", 3, true);
     EXPECT_EQ(Ids(bought), (std::vector<int>{0, 1, 2}));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(bought.GetFieldKey(i).Key(), "Bought" + std::to_string(i));
@@ -39,7 +39,8 @@ TEST_F(FieldArrayTest, ElementsUseTheBaseKeyAndIndexWithoutSeparator) {
     EXPECT_EQ(runtime::SaveFiles::LoadInt("Bought1", File(), -1), 1);
 }
 
-TEST_F(FieldArrayTest, ReadingIndexSevenThenWritingFiveKeepsOrderAndWritesNothing) {
+// Reading index seven, then writing five: order kept, nothing written.
+TEST_F(FieldArrayTest, ReadSevenWriteFiveKeepsOrder) {
     runtime::SaveFiles::SaveInt("Bought7", 4, File());
     FieldArray<int> bought("Bought", "store", 3, true);
 
@@ -96,7 +97,7 @@ TEST(JsonConverter, FailuresWarnAndReport) {
     EXPECT_EQ(warnings[0].rfind("Error: ", 0), 0u);
 }
 
-TEST(IBinarySearchExtensions, FindsOrReportsTheInsertionPosition) {
+TEST(IBinarySearchExtensions, FindsOrGivesInsertPosition) {
     using Engine::Data::IBinarySearchExtensions;
     std::vector<int> list{1, 3, 5, 9};
     struct Case {

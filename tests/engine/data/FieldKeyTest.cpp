@@ -53,7 +53,8 @@ TEST_F(FieldKeyTest, MissingFileReadsAsDefault) {
     EXPECT_FALSE(fs::exists(File("money")));
 }
 
-TEST_F(FieldKeyTest, AutoSavedValueSurvivesARestartAndSameValueWritesNothing) {
+// Setting the same value again writes nothing.
+TEST_F(FieldKeyTest, AutoSavedValueSurvivesRestart) {
     FieldKey<int> field("totalMoney", "money", 50, true);
     EXPECT_EQ(field.value(), 50);
     field.value(70);
@@ -78,7 +79,7 @@ TEST_F(FieldKeyTest, WithoutAutoSaveTheValueStaysInMemory) {
     EXPECT_EQ(FieldKey<int>("id", "levels", 9, false).value(), 9);
 }
 
-TEST_F(FieldKeyTest, LoadsOnceSoADeletedFileStillReadsTheHeldValue) {
+TEST_F(FieldKeyTest, LoadsOnceDeletedFileKeepsValue) {
     FieldKey<int>("id", "levels", 0, true).Save();
     runtime::SaveFiles::SaveInt("id", 3, File("levels"));
     FieldKey<int> field("id", "levels", 0, true);
@@ -96,7 +97,7 @@ TEST_F(FieldKeyTest, WriteBeforeFirstReadStillLoadsStorage) {
     EXPECT_EQ(field.value(), 5);
 }
 
-TEST_F(FieldKeyTest, TwoFieldsWithOneKeyShareStorageButNotTheirHeldValues) {
+TEST_F(FieldKeyTest, SharedKeySharesStorageNotValues) {
     FieldKey<int> first("Selected", "store", 0, true);
     FieldKey<int> readEarly("Selected", "store", 0, true);
     FieldKey<int> readLate("Selected", "store", 0, true);
@@ -106,7 +107,7 @@ TEST_F(FieldKeyTest, TwoFieldsWithOneKeyShareStorageButNotTheirHeldValues) {
     EXPECT_EQ(readLate.value(), 2);
 }
 
-TEST_F(FieldKeyTest, FileNamesAreCheckedAtConstructionAndUse) {
+TEST_F(FieldKeyTest, FileNamesCheckedOnCreateAndUse) {
     try {
         FieldKey<int> field("key", "", 0, true);
         FAIL() << "expected an argument-null exception";
@@ -131,7 +132,7 @@ TEST_F(FieldKeyTest, PathHelpers) {
     EXPECT_TRUE(fs::is_directory(Dir()));
 }
 
-TEST_F(FieldKeyTest, AssetsWithUnsafeSaveFileNamesAreRefusedWhenLoaded) {
+TEST_F(FieldKeyTest, UnsafeSaveFileNamesRefusedOnLoad) {
     runtime::TypeRegistry::Get().Register<SavedAsset>("SavedAsset");
     testing_support::TempDir assets;
     std::string root = runtime::FileSystem::AssetsRoot();

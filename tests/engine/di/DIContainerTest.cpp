@@ -52,7 +52,7 @@ TEST(DIContainer, NeverRegisteredKeyIsEmpty) {
     EXPECT_TRUE(DIContainer::ToArray<IService<1>>().empty());
 }
 
-TEST(DIContainer, SingleAndCollectionRegistrationSequences) {
+TEST(DIContainer, SingleAndCollectionRegistrations) {
     auto a = std::make_shared<PlainService<2>>(1);
     auto b = std::make_shared<PlainService<2>>(2);
     auto c = std::make_shared<PlainService<2>>(3);
@@ -77,7 +77,7 @@ TEST(DIContainer, SingleAndCollectionRegistrationSequences) {
     EXPECT_EQ(DIContainer::AsSingle<Key>()->Id(), 2);
 }
 
-TEST(DIContainer, RegisterAsSingleRefusesNullAndKeepsTheList) {
+TEST(DIContainer, RegisterAsSingleRefusesNullKeepsList) {
     using Key = IService<3>;
     DIContainer::RegisterAsSingle<Key>(std::make_shared<PlainService<3>>(7));
     try {
@@ -98,7 +98,7 @@ TEST(DIContainer, NullRegistrationIsListedButNotLive) {
     EXPECT_EQ(DIContainer::AsSingle<Key>()->Id(), 1);
 }
 
-TEST(DIContainer, DestroyedNewestSceneEntryGivesWayToOlderLiveOne) {
+TEST(DIContainer, DestroyedNewestYieldsToOlderLive) {
     testing_support::TestEngine engine;
     using Key = IService<5>;
     auto root = runtime::GameObject::Create("Root");
@@ -118,7 +118,7 @@ TEST(DIContainer, DestroyedNewestSceneEntryGivesWayToOlderLiveOne) {
     EXPECT_EQ(DIContainer::AsSingle<Key>(), nullptr);
 }
 
-TEST(DIContainer, SceneEntriesDoNotKeepUnloadedScenesAlive) {
+TEST(DIContainer, SceneEntriesLetUnloadedScenesGo) {
     using Key = IService<6>;
     std::weak_ptr<SceneService<6>> watch;
     {
@@ -159,7 +159,7 @@ TEST(DIContainer, KeyIsTheNamedTypeNotTheDynamicType) {
     EXPECT_EQ((DIContainer::AsSingle<IService<8>, runtime::GameObject>()), nullptr);
 }
 
-TEST(DIContainer, CollectIsTheLiveListAndToArrayASnapshot) {
+TEST(DIContainer, CollectIsLiveToArrayIsSnapshot) {
     using Key = IService<9>;
     auto& list = DIContainer::Collect<Key>();
     auto snapshot = DIContainer::ToArray<Key>();
@@ -174,7 +174,7 @@ TEST(DIContainer, CollectIsTheLiveListAndToArrayASnapshot) {
     EXPECT_EQ(list.size(), 3u);
 }
 
-TEST(DIContainer, StoresOfBothSceneLoadsAccumulateOlderFirst) {
+TEST(DIContainer, StoresOfBothLoadsAddUpOlderFirst) {
     testing_support::TestEngine engine;
     using Key = IService<10>;
     for (int load = 1; load <= 2; ++load) {

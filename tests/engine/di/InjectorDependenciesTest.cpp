@@ -63,7 +63,7 @@ protected:
     testing_support::TestEngine m_Engine;
 };
 
-TEST_F(InjectorTest, BuiltFromEngineObjectsKeepsOnlyDependenciesInOrder) {
+TEST_F(InjectorTest, FromObjectsKeepsDependenciesInOrder) {
     auto root = runtime::GameObject::Create("Root");
     auto plain = root->AddComponent<NotADependency>();
     auto scene = root->AddComponent<SceneDependency>();
@@ -98,7 +98,7 @@ TEST_F(InjectorTest, MissingSequencesAreRefused) {
     EXPECT_THROW(injector.AddDependencies(none), Engine::Exceptions::ArgumentNullException);
 }
 
-TEST_F(InjectorTest, InjectAllSkipsNullAndDestroyedEntriesInListOrder) {
+TEST_F(InjectorTest, InjectAllSkipsNullAndDeadInOrder) {
     auto root = runtime::GameObject::Create("Root");
     auto destroyed = root->AddComponent<SceneDependency>();
     m_Engine.Load({root});

@@ -53,7 +53,7 @@ protected:
     Engine::InterfaceEvent<IListener> m_Channel;
 };
 
-TEST_F(InterfaceEventTest, EmptyChannelDoesNothingAndMissingSubscribersAreRefused) {
+TEST_F(InterfaceEventTest, EmptyIsNoOpNullIsRefused) {
     m_Channel.Invoke(Call);
     EXPECT_TRUE(Heard().empty());
     EXPECT_THROW(m_Channel.Subscribe(nullptr), Engine::Exceptions::ArgumentNullException);
@@ -61,7 +61,8 @@ TEST_F(InterfaceEventTest, EmptyChannelDoesNothingAndMissingSubscribersAreRefuse
     EXPECT_TRUE(m_Channel.Subscribers().empty());
 }
 
-TEST_F(InterfaceEventTest, DoubleSubscriptionIsCalledTwiceUntilOneUnsubscribe) {
+// One unsubscribe takes one of the two calls away.
+TEST_F(InterfaceEventTest, DoubleSubscriberCalledTwice) {
     auto a = Make("a");
     m_Channel.Subscribe(a);
     m_Channel.Subscribe(a);
@@ -73,7 +74,7 @@ TEST_F(InterfaceEventTest, DoubleSubscriptionIsCalledTwiceUntilOneUnsubscribe) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"a"}));
 }
 
-TEST_F(InterfaceEventTest, SubscriberAddedDuringInvocationIsCalledInTheSameOne) {
+TEST_F(InterfaceEventTest, AddedDuringInvokeIsCalledToo) {
     auto a = Make("a");
     auto b = Make("b");
     auto late = Make("late");
@@ -86,7 +87,7 @@ TEST_F(InterfaceEventTest, SubscriberAddedDuringInvocationIsCalledInTheSameOne) 
     EXPECT_EQ(Heard(), (std::vector<std::string>{"a", "b", "late"}));
 }
 
-TEST_F(InterfaceEventTest, SelfUnsubscribeSkipsTheNextSubscriberThisTimeOnly) {
+TEST_F(InterfaceEventTest, SelfUnsubscribeSkipsNextOnce) {
     auto a = Make("a");
     auto b = Make("b");
     auto c = Make("c");
@@ -99,7 +100,7 @@ TEST_F(InterfaceEventTest, SelfUnsubscribeSkipsTheNextSubscriberThisTimeOnly) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"b", "c"}));
 }
 
-TEST_F(InterfaceEventTest, DestroyedSubscriberIsSkippedUntilCleanNullsRemovesIt) {
+TEST_F(InterfaceEventTest, DeadSkippedUntilCleanNulls) {
     testing_support::TestEngine engine;
     auto root = runtime::GameObject::Create("Root");
     auto scene = root->AddComponent<SceneListener>();
@@ -115,7 +116,7 @@ TEST_F(InterfaceEventTest, DestroyedSubscriberIsSkippedUntilCleanNullsRemovesIt)
     EXPECT_EQ(m_Channel.Subscribers().size(), 1u);
 }
 
-TEST_F(InterfaceEventTest, ThrowingSubscriberStopsTheInvocation) {
+TEST_F(InterfaceEventTest, ThrowStopsTheInvocation) {
     auto a = Make("a");
     a->m_OnHeard = [] { throw std::runtime_error("listener failed"); };
     m_Channel.Subscribe(a);
@@ -124,7 +125,7 @@ TEST_F(InterfaceEventTest, ThrowingSubscriberStopsTheInvocation) {
     EXPECT_EQ(Heard(), (std::vector<std::string>{"a"}));
 }
 
-TEST_F(InterfaceEventTest, EventForwardsSubscriptionToItsChannel) {
+TEST_F(InterfaceEventTest, EventForwardsToItsChannel) {
     Engine::Event<IListener> published;
     auto a = Make("a");
     published.Subscribe(a);

@@ -101,7 +101,7 @@ protected:
     std::shared_ptr<Listener> listener;
 };
 
-TEST_F(InputPump, TapGivesOneClickAndDragGivesBeginDragsAndEnd) {
+TEST_F(InputPump, TapClicksDragGivesBeginDragsEnd) {
     Down(100.f);
     Up(100.f);
     EXPECT_TRUE(InputEvents::isClicked);
@@ -121,7 +121,7 @@ TEST_F(InputPump, TapGivesOneClickAndDragGivesBeginDragsAndEnd) {
     EXPECT_EQ(listener->lastDeltas, (std::vector<float>{30.f, 30.f}));
 }
 
-TEST_F(InputPump, SwitchOffAnswersNothingAndDeliversNothing) {
+TEST_F(InputPump, SwitchedOffAnswersAndSendsNothing) {
     ControllerInputs::s_EnableInputs = false;
     Input::PointerDown({100.f, 1000.f});
     EXPECT_EQ(ControllerInputs::GetMouseState(), MouseStatue::Non);
@@ -141,7 +141,8 @@ TEST_F(InputPump, SwitchOffAnswersNothingAndDeliversNothing) {
     EXPECT_FALSE(ControllerInputs::OnMouse(MouseStatue::Up));
 }
 
-TEST_F(InputPump, PressAndReleaseInOneFrameIsNoClickAndTheNextPressStartsFresh) {
+// A press and release in one frame; the next press starts fresh.
+TEST_F(InputPump, OneFramePressIsNoClick) {
     Input::PointerDown({100.f, 1000.f});
     Input::PointerUp({100.f, 1000.f});
     Frame();
@@ -152,7 +153,8 @@ TEST_F(InputPump, PressAndReleaseInOneFrameIsNoClickAndTheNextPressStartsFresh) 
     EXPECT_EQ(Log(), (std::vector<std::string>{"click 300 300"}));
 }
 
-TEST_F(InputPump, SwitchOffDuringADragLosesTheEndDragAndTheNextPressStartsOver) {
+// The next press starts over.
+TEST_F(InputPump, SwitchOffMidDragLosesEndDrag) {
     Down(100.f);
     Move(150.f);
     ASSERT_TRUE(InputEvents::isDragging);
@@ -167,7 +169,8 @@ TEST_F(InputPump, SwitchOffDuringADragLosesTheEndDragAndTheNextPressStartsOver) 
     EXPECT_EQ(Log(), (std::vector<std::string>{"begin 100 100", "drag 100 100", "click 400 400"}));
 }
 
-TEST_F(InputPump, UserInterfaceBlocksPressesOnlyWithoutPassThroughAndAlwaysBlocksClicks) {
+// Clicks are always blocked.
+TEST_F(InputPump, UiBlocksPressesUnlessPassThrough) {
     InputEvents::Initialize(raycaster, false, 0.f);
     Down(100.f, 50.f);  // on the bar
     EXPECT_FALSE(InputEvents::s_IsClickedDown);
@@ -216,7 +219,7 @@ TEST_F(InputPump, InputInfoReadsThePointerWhenAsked) {
     EXPECT_EQ(info.lastDaltaDrag(), glm::vec3(30.f, 0.f, 0.f));
 }
 
-TEST_F(InputPump, QueriesWithoutAnyRaycasterThrowBeforeReadingTheSwitch) {
+TEST_F(InputPump, NoRaycasterThrowsBeforeSwitchRead) {
     ControllerInputs::Initialize(nullptr, false);
     EXPECT_THROW(ControllerInputs::IsRaycastedUI(), Exceptions::ArgumentNullException);
     EXPECT_THROW(ControllerInputs::OnMouse(false), Exceptions::ArgumentNullException);
@@ -225,7 +228,7 @@ TEST_F(InputPump, QueriesWithoutAnyRaycasterThrowBeforeReadingTheSwitch) {
     EXPECT_FALSE(ControllerInputs::OnMouse());
 }
 
-TEST(InputSystemTest, WakesTheStaticsOrRefusesAMissingRaycaster) {
+TEST(InputSystemTest, WakesStaticsOrRefusesNoRaycaster) {
     testing_support::TestEngine engine;
     std::vector<std::string> errors;
     int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
@@ -257,7 +260,7 @@ TEST(InputSystemTest, WakesTheStaticsOrRefusesAMissingRaycaster) {
     InputEvents::Initialize(nullptr, true, 0.f);
 }
 
-TEST(RaycastHitsTest, CollidersBeyondThreeHundredUnitsOrOffTheMaskAreNotHit) {
+TEST(RaycastHitsTest, MissesBeyond300UnitsOrOffMask) {
     testing_support::TestEngine engine;
     runtime::Screen::SetSize(1080, 1920);
     auto cameraObject = runtime::GameObject::Create("Camera");

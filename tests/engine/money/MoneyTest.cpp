@@ -49,7 +49,7 @@ protected:
     std::shared_ptr<Recorder> m_Recorder = std::make_shared<Recorder>();
 };
 
-TEST_F(MoneyTest, RegistersAsTheSingleManagerSharingTheAssetField) {
+TEST_F(MoneyTest, RegistersAsSingleManagerSharingField) {
     EXPECT_EQ(DI::DIContainer::AsSingle<IMoneyManager>(), m_Manager);
     EXPECT_EQ(m_Manager->totalCoins(), 100);
     m_Manager->AddMoney(5);
@@ -122,7 +122,7 @@ TEST(MoneyExtension, PreparationGivesFreshSavedFields) {
     EXPECT_EQ(info.totalCoins.value(), 1000000000);
 }
 
-TEST(Normalization, ThresholdsAreSinglePrecisionAndTestedFromTheTop) {
+TEST(Normalization, FloatThresholdsCheckedFromTheTop) {
     struct Case {
         float score;
         const char* text;
@@ -245,7 +245,7 @@ TEST_F(MoneyCounterTest, RemovalJumpsAndCancelsACountUp) {
     EXPECT_TRUE(Run(90).empty());
 }
 
-TEST_F(MoneyCounterTest, SecondGainSpeedsUpAndEndsOnTheLatestTotal) {
+TEST_F(MoneyCounterTest, SecondGainSpeedsUpEndsOnLatest) {
     auto counter = std::make_shared<MoneyCounter>(m_Text, 0, 1.f, 0.1f);
     counter->UpdateCount(1000, 1000);
     Run(20);

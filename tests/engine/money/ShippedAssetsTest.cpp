@@ -19,7 +19,7 @@ using namespace Engine;
 namespace {
 
 // Each shipped economy asset carries exactly the saved fields its preparation operation gives.
-TEST(ShippedEconomyAssets, SavedFieldsComeFromThePreparationOperations) {
+TEST(ShippedEconomyAssets, SavedFieldsFromPreparation) {
     testing_support::TestEngine engine;
     RegisterMoneyLibrary();
     RegisterSenserLibrary();

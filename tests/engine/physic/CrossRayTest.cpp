@@ -42,7 +42,7 @@ TEST_F(CrossRayTest, PlanesSitAtTheirSignedOffsets) {
     EXPECT_NEAR(vertical.point.z, -5.f, 1e-3f);
 }
 
-TEST_F(CrossRayTest, ParallelAndBehindRaysMissAndKeepTheLastPoint) {
+TEST_F(CrossRayTest, ParallelOrBehindMissKeepsLastPoint) {
     camera->GetTransform().SetPosition({0.f, 20.f, 0.f});
     camera->GetTransform().SetEulerAngles({90.f, 0.f, 0.f});
     CrossRay ray(camera, NormalAxis::Horizontal, 0.f);
@@ -68,7 +68,7 @@ TEST_F(CrossRayTest, ParallelAndBehindRaysMissAndKeepTheLastPoint) {
     EXPECT_FALSE(ray.isReached);
 }
 
-TEST_F(CrossRayTest, RefusesAMissingCameraAndLeavesUnknownAxesUnset) {
+TEST_F(CrossRayTest, NoCameraRefusedUnknownAxesUnset) {
     EXPECT_THROW(CrossRay(nullptr, NormalAxis::Horizontal, 0.f), Exceptions::ArgumentNullException);
     CrossRay odd(camera, static_cast<NormalAxis>(7), 3.f);
     EXPECT_EQ(odd.GetPlane().normal, glm::vec3(0.f));

@@ -52,7 +52,7 @@ TEST_F(IntelligentRandomTest, CustomRandomByDrawValue) {
     EXPECT_THROW(IntelligentRandom::CustomRandom({}), Engine::Exceptions::ArgumentException);
 }
 
-TEST_F(IntelligentRandomTest, DrawsComeFromTheEngineGeneratorInRange) {
+TEST_F(IntelligentRandomTest, EngineGeneratorDrawsInRange) {
     runtime::Random::InitState(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -62,7 +62,7 @@ TEST_F(IntelligentRandomTest, DrawsComeFromTheEngineGeneratorInRange) {
     EXPECT_EQ(seen, (std::set<int>{3, 4}));
 }
 
-TEST_F(IntelligentRandomTest, GetRandomWithFieldPicksRangesEvenly) {
+TEST_F(IntelligentRandomTest, WithFieldPicksRangesEvenly) {
     runtime::Random::InitState(11);
     const std::vector<RandomFieldInfo> ranges{{0, 1}, {10, 20}};
     int zeros = 0;
@@ -76,7 +76,7 @@ TEST_F(IntelligentRandomTest, GetRandomWithFieldPicksRangesEvenly) {
     EXPECT_EQ(RandomFieldInfo(4, 4).GetRandomValue(), 4);
 }
 
-TEST_F(IntelligentRandomTest, RandomParabolaSpansPlusMinusValue) {
+TEST_F(IntelligentRandomTest, ParabolaSpansPlusMinusValue) {
     for (float unit : {0.f, 0.5f, 1.f}) {
         IntelligentRandom::SetDraws({nullptr, [unit] { return unit; }});
         EXPECT_FLOAT_EQ(IntelligentRandom::RandomParabola(3.f), (unit - 0.5f) * 6.f);

@@ -12,7 +12,7 @@ using namespace Engine;
 
 namespace {
 
-TEST(GUIDisplayTest, LabelsStackByTwoPercentOfTheScreenHeight) {
+TEST(GUIDisplayTest, LabelsStepTwoPercentOfHeight) {
     runtime::Screen::SetSize(1080, 1920);
     GUIDisplay::GUIInfo info = GUIDisplay::GetGUIInfo(10, {1.f, 0.f, 0.f, 1.f}, GUISide::Right, 2);
     EXPECT_EQ(info.guiStyle.fontSize, 38);
@@ -50,7 +50,7 @@ TEST(MathTest, ResetAngleMapsToTheSignedRange) {
 
 struct LevelsSettings {};
 
-TEST(TemplateSettingsAttributeTest, TagsATypeWithItsFolderAndName) {
+TEST(TemplateSettingsAttributeTest, TagsFolderAndName) {
     static const bool tagged = TemplateSettingsRegistry::Tag<LevelsSettings>("Assets/Data", "Levels Data");
     EXPECT_TRUE(tagged);
     const TemplateSettingsAttribute* found = TemplateSettingsRegistry::Find(typeid(LevelsSettings));

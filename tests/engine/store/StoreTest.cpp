@@ -120,7 +120,7 @@ protected:
     int m_LogToken = 0;
 };
 
-TEST_F(StoreTest, WakeIntroducesTheStoreToEveryProductAndRegisters) {
+TEST_F(StoreTest, WakeTellsEachProductAndRegisters) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ProductAt(i).m_Id, i);
         EXPECT_EQ(ProductAt(i).m_Store.lock(), m_Store);
@@ -130,7 +130,7 @@ TEST_F(StoreTest, WakeIntroducesTheStoreToEveryProductAndRegisters) {
                                                     ProductStatue::ForBuy}));
 }
 
-TEST_F(StoreTest, BuyingGrantsInOrderAndSavesTheFlagAndSelection) {
+TEST_F(StoreTest, BuyGrantsInOrderSavesFlagAndSelection) {
     EXPECT_TRUE(m_Store->BuyProduct(2));
     EXPECT_EQ(Journal(), (std::vector<std::string>{"p0.Deselect", "notify p0 sel 0 statue 1", "p2.Reward",
                                                    "p2.Selected", "notify p2 sel 2 statue 1"}));
@@ -140,7 +140,7 @@ TEST_F(StoreTest, BuyingGrantsInOrderAndSavesTheFlagAndSelection) {
     EXPECT_EQ(runtime::SaveFiles::LoadInt("Selected", File(), -1), 2);
 }
 
-TEST_F(StoreTest, TheSavedSelectionGoesFromTheOldProductToTheNewInOneWrite) {
+TEST_F(StoreTest, SelectionMovesInOneWrite) {
     // A kill between saving "none" and saving the new index would leave no skin selected.
     struct Watcher : TestProduct {
         bool Reward() override {
@@ -190,7 +190,7 @@ TEST_F(StoreTest, GrantWithFailingSavesKeepsTheStoreInStep) {
     }
 }
 
-TEST_F(StoreTest, SelectingAnOwnedProductDeselectsTheOldOne) {
+TEST_F(StoreTest, SelectingOwnedDeselectsOldOne) {
     m_Store->BuyProduct(1);
     Journal().clear();
     EXPECT_TRUE(m_Store->SelectProduct(0));
@@ -268,14 +268,14 @@ TEST_F(StoreTest, OnlyAFlagOfOneCountsAsBought) {
     EXPECT_FALSE(store->SelectProduct(1));
 }
 
-TEST_F(StoreTest, GrantOfAProductMissingFromTheFlagArrayIsSaved) {
+TEST_F(StoreTest, GrantOutsideFlagArrayIsSaved) {
     m_Info->products.push_back(std::make_shared<TestProduct>());
     m_Store->Wake();
     EXPECT_TRUE(m_Store->BuyProduct(3));
     EXPECT_EQ(runtime::SaveFiles::LoadInt("Bought3", File(), -1), 1);
 }
 
-TEST(StoreExtension, PreparationOwnsProductZeroOrEverything) {
+TEST(StoreExtension, PreparationOwnsProductZeroOrAll) {
     StoreInfo empty;
     StoreExtension::ResetStoreData(empty, "skins");
     EXPECT_EQ(empty.idSelectedProduct.fileName(), "");

@@ -50,7 +50,7 @@ protected:
     std::shared_ptr<Panel> play = std::make_shared<Panel>("play");
 };
 
-TEST_F(GameCanvasTest, SwitchHidesTheLastPanelAndShowsTheNewOne) {
+TEST_F(GameCanvasTest, SwitchHidesLastShowsNew) {
     canvas.SwitchPanel(menu);
     canvas.SwitchPanel(play);
     canvas.SwitchPanel(play);  // the same panel: hidden, then shown again
@@ -59,7 +59,7 @@ TEST_F(GameCanvasTest, SwitchHidesTheLastPanelAndShowsTheNewOne) {
     EXPECT_EQ(canvas.Tracked(), 1u);
 }
 
-TEST_F(GameCanvasTest, ShowAndHideOnlyActOnTheVisibilityTheyChange) {
+TEST_F(GameCanvasTest, ShowHideActOnlyOnChange) {
     menu->Show();  // visible without the canvas: never tracked
     g_Calls.clear();
     canvas.ShowPanel(menu);
@@ -70,7 +70,8 @@ TEST_F(GameCanvasTest, ShowAndHideOnlyActOnTheVisibilityTheyChange) {
     EXPECT_TRUE(g_Calls.empty());
 }
 
-TEST_F(GameCanvasTest, APanelThatHidItselfIsTrackedTwiceAndHiddenTwice) {
+// A panel that hid itself is tracked twice too.
+TEST_F(GameCanvasTest, SelfHiddenPanelHiddenTwice) {
     canvas.ShowPanel(menu);
     menu->Hide();
     canvas.ShowPanel(menu);
@@ -81,7 +82,8 @@ TEST_F(GameCanvasTest, APanelThatHidItselfIsTrackedTwiceAndHiddenTwice) {
     EXPECT_EQ(canvas.Tracked(), 0u);
 }
 
-TEST_F(GameCanvasTest, HideAllKeepsLastPanelAndTheNextSwitchDoesNotHideItAgain) {
+// The next switch does not hide it again.
+TEST_F(GameCanvasTest, HideAllKeepsLastPanel) {
     canvas.SwitchPanel(menu);
     canvas.HideAllPanels();
     EXPECT_EQ(canvas.lastPanel(), menu);
@@ -90,7 +92,7 @@ TEST_F(GameCanvasTest, HideAllKeepsLastPanelAndTheNextSwitchDoesNotHideItAgain) 
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"show play"}));
 }
 
-TEST_F(GameCanvasTest, MissingPanelsThrowAndDestroyedOnesAreSkipped) {
+TEST_F(GameCanvasTest, MissingThrowsDestroyedSkipped) {
     EXPECT_THROW(canvas.ShowPanel(nullptr), Exceptions::NullReferenceException);
     EXPECT_THROW(canvas.HidePanel(nullptr), Exceptions::NullReferenceException);
     EXPECT_THROW(canvas.SwitchPanel(nullptr), Exceptions::NullReferenceException);

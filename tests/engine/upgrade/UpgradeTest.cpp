@@ -106,7 +106,7 @@ TEST_F(UpgradeTest, CurvesByNameAreCaseSensitiveClones) {
     }
 }
 
-TEST_F(UpgradeTest, MakeUpgradeSavesThenNotifiesEachNewLevel) {
+TEST_F(UpgradeTest, SavesThenNotifiesEachNewLevel) {
     auto listener = std::make_shared<LevelListener>();
     m_Upgrade->OnUpgraded().Subscribe(listener);
     EXPECT_EQ(m_Upgrade->Level(), 1);

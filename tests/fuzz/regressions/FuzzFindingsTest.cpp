@@ -64,7 +64,7 @@ protected:
     std::string previousRoot;
 };
 
-TEST_F(FuzzFindings, TemplateCheckedAgainstARefusedAssetIsNotKept) {
+TEST_F(FuzzFindings, TemplateOfRefusedAssetNotKept) {
     // The table names the template, the template names the half-read table, then the table is
     // refused for a field that comes later.
     dir.Write("data/Table.json", R"({"type": "FindingsTable", "_spawn": "templates/Spawn.json", "_rows": "many"})");
@@ -80,7 +80,7 @@ TEST_F(FuzzFindings, TemplateCheckedAgainstARefusedAssetIsNotKept) {
     EXPECT_NE(error.find("data/Table.json"), std::string::npos) << error;
 }
 
-TEST_F(FuzzFindings, NumberTooLargeForADoubleIsAMalformedFile) {
+TEST_F(FuzzFindings, NumberBeyondDoubleIsMalformed) {
     try {
         runtime::SceneLoader::LoadSceneText(R"({"objects": [{"id": "a", "position": [1e999, 0, 0]}]})", "scenes/Big.json");
         FAIL() << "loaded";
@@ -91,7 +91,7 @@ TEST_F(FuzzFindings, NumberTooLargeForADoubleIsAMalformedFile) {
     EXPECT_THROW(runtime::Assets::Load("data/Big.json"), runtime::LoadError);
 }
 
-TEST_F(FuzzFindings, NumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
+TEST_F(FuzzFindings, OutOfRangeNumbersRefusedNotWrapped) {
     struct Case {
         const char* fields;
         const char* problem;
@@ -137,7 +137,7 @@ TEST_F(FuzzFindings, NumbersBeyondTheFieldsRangeAreRefusedNotWrapped) {
     }
 }
 
-TEST(FuzzFindingsScript, TimesThatAreNotFiniteNumbersAreRefused) {
+TEST(FuzzFindingsScript, NonFiniteTimesAreRefused) {
     for (const char* text : {"nan tap-at 1 2", "inf up 1 1", "-inf down 1 1", "0 tap-at 1 1\nINFINITY tap X"}) {
         try {
             runtime::ScriptedInput::Parse(text, "in.txt");

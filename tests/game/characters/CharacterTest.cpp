@@ -67,7 +67,8 @@ protected:
     std::shared_ptr<CharacterSettings> victimSettings = std::make_shared<CharacterSettings>();
 };
 
-TEST_F(CharacterTest, OneHitWithTheDefaultsKillsAndEveryDeathStepRunsAgainOnTheNextHit) {
+// Every death step runs again on the next hit.
+TEST_F(CharacterTest, OneDefaultHitKills) {
     Fighter& fighter = Spawn<Fighter>(fighterSettings, {0, 0, 0});
     Character& victim = Spawn<Character>(victimSettings, {1, 0, 0});
     std::vector<Character*> killedBy, killed;
@@ -92,7 +93,8 @@ TEST_F(CharacterTest, OneHitWithTheDefaultsKillsAndEveryDeathStepRunsAgainOnTheN
     EXPECT_EQ(villains->contendersAmount(), 0);
 }
 
-TEST_F(CharacterTest, HitPointsDropByDamageTimesTimeAndNeverBelowZero) {
+// Hit points never go below zero.
+TEST_F(CharacterTest, HitPointsFallByDamageTimesTime) {
     victimSettings->_characterData.hitPoint = 5.f;
     fighterSettings->_figherData.damage = 2.f;
     Fighter& fighter = Spawn<Fighter>(fighterSettings, {0, 0, 0});
@@ -107,7 +109,7 @@ TEST_F(CharacterTest, HitPointsDropByDamageTimesTimeAndNeverBelowZero) {
     EXPECT_TRUE(victim.isDead());
 }
 
-TEST_F(CharacterTest, AttackNeedsSomeContenderButNotTheVictim) {
+TEST_F(CharacterTest, AttackNeedsAContenderNotVictim) {
     Fighter& fighter = Spawn<Fighter>(fighterSettings, {0, 0, 0});
     Character& near = Spawn<Character>(victimSettings, {1, 0, 0});
     Character& far = Spawn<Character>(victimSettings, {9, 0, 0});
@@ -124,7 +126,7 @@ TEST_F(CharacterTest, AttackNeedsSomeContenderButNotTheVictim) {
     EXPECT_THROW(fighter.Attack(nullptr, 1.f), Engine::Exceptions::ArgumentNullException);
 }
 
-TEST_F(CharacterTest, ADestroyedContenderIsReplacedByTheNearestLiveOne) {
+TEST_F(CharacterTest, DeadContenderGivesWayToNearest) {
     CountingFighter& fighter = Spawn<CountingFighter>(fighterSettings, {0, 0, 0});
     Character& first = Spawn<Character>(victimSettings, {1, 0, 0});
     Character& second = Spawn<Character>(victimSettings, {2, 0, 0});
@@ -141,7 +143,7 @@ TEST_F(CharacterTest, ADestroyedContenderIsReplacedByTheNearestLiveOne) {
     EXPECT_EQ(fighter.changes, 2);
 }
 
-TEST_F(CharacterTest, GetNearestKeepsTheEarlierOfTiesAndPurgesDestroyedMembers) {
+TEST_F(CharacterTest, NearestKeepsEarlierTiePurgesDead) {
     Character& a = Spawn<Character>(victimSettings, {0, 0, 3});
     Character& b = Spawn<Character>(victimSettings, {3, 0, 0});
     Character& gone = Spawn<Character>(victimSettings, {0, 0, 1});
@@ -159,7 +161,7 @@ TEST_F(CharacterTest, GetNearestKeepsTheEarlierOfTiesAndPurgesDestroyedMembers) 
     EXPECT_THROW(villains->GetCharacterAt(0), std::out_of_range);
 }
 
-TEST_F(CharacterTest, SettingsHandOutSeparateCopiesOfTheirData) {
+TEST_F(CharacterTest, SettingsHandOutSeparateCopies) {
     auto first = victimSettings->characterData();
     auto second = victimSettings->characterData();
     first->hitPoint = 42.f;
@@ -176,7 +178,7 @@ TEST_F(CharacterTest, SettingsHandOutSeparateCopiesOfTheirData) {
     EXPECT_EQ(two.characterData()->movingSpeed, 5.f);
 }
 
-TEST_F(CharacterTest, CharactersThatWereNeverInitialisedRefuseHitsAndDeaths) {
+TEST_F(CharacterTest, UninitialisedRefuseHitsAndDeaths) {
     Fighter& fighter = Spawn<Fighter>(fighterSettings, {0, 0, 0});
     Character& raw = Spawn<Character>(victimSettings, {1, 0, 0}, false);
     try {
@@ -190,7 +192,8 @@ TEST_F(CharacterTest, CharactersThatWereNeverInitialisedRefuseHitsAndDeaths) {
     EXPECT_THROW(characters::FighterDamage(nullptr, 1.f), Engine::Exceptions::ArgumentNullException);
 }
 
-TEST_F(CharacterTest, DefiningNeedsSettingsAMovementAndForFightersFighterSettings) {
+// Fighters also need fighter settings.
+TEST_F(CharacterTest, DefiningNeedsSettingsAndMovement) {
     Character& noSettings = Spawn<Character>(nullptr, {0, 0, 0}, false);
     EXPECT_THROW(noSettings.DefineComponents(), Engine::Exceptions::NullReferenceException);
 
@@ -216,7 +219,7 @@ TEST_F(CharacterTest, DefiningNeedsSettingsAMovementAndForFightersFighterSetting
     EXPECT_THROW(fighter->DefineComponents(), Engine::Exceptions::NullReferenceException);
 }
 
-TEST_F(CharacterTest, InitialisingJoinsTheTeamAndHandsTheSpeedsToTheMovement) {
+TEST_F(CharacterTest, InitJoinsTeamAndSetsMovementSpeed) {
     victimSettings->_characterData.movingSpeed = 7.f;
     victimSettings->_characterData.lookingSpeed = 3.f;
     Character& character = Spawn<Character>(victimSettings, {0, 0, 0});

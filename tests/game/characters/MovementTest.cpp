@@ -53,7 +53,7 @@ protected:
     std::shared_ptr<characters::CharacterSettings> settings = std::make_shared<characters::CharacterSettings>();
 };
 
-TEST_F(MovementTest, ADestinationNeverGivenKeepsTheCharacterStill) {
+TEST_F(MovementTest, NoDestinationKeepsCharacterStill) {
     auto& movement = Spawn<characters::DestinationTransfrom>({2, 0, 3});
     int reached = 0;
     movement.AddHandleRechead([&] { ++reached; });
@@ -64,7 +64,7 @@ TEST_F(MovementTest, ADestinationNeverGivenKeepsTheCharacterStill) {
     EXPECT_EQ(reached, 0);
 }
 
-TEST_F(MovementTest, TransformDestinationWalksAtItsSpeedAndArrivesOnce) {
+TEST_F(MovementTest, TransformWalksAtSpeedArrivesOnce) {
     auto& movement = Spawn<characters::DestinationTransfrom>({0, 0, 0});
     int reached = 0;
     movement.AddHandleRechead([&] { ++reached; });
@@ -80,7 +80,7 @@ TEST_F(MovementTest, TransformDestinationWalksAtItsSpeedAndArrivesOnce) {
     EXPECT_EQ(movement.GetTransform().GetPosition(), glm::vec3(1, 0, 0));
 }
 
-TEST_F(MovementTest, WithinOneHundredthTheCharacterIsSnappedOntoTheDestination) {
+TEST_F(MovementTest, SnapsWithinOneHundredth) {
     auto& movement = Spawn<characters::DestinationTransfrom>({0, 0, 0});
     movement.SetMovingSpeed(0.f);
     int reached = 0;
@@ -98,7 +98,7 @@ TEST_F(MovementTest, WithinOneHundredthTheCharacterIsSnappedOntoTheDestination) 
     EXPECT_EQ(reached, 2);
 }
 
-TEST_F(MovementTest, DirectionsDropTheirVerticalPartAndTurningFollowsThem) {
+TEST_F(MovementTest, DirectionsAreFlatAndTurningFollows) {
     auto& movement = Spawn<characters::DestinationTransfrom>({0, 0, 0});
     movement.SetDirection({0, 5, 0});
     EXPECT_EQ(movement.direction(), glm::vec3(0.f));
@@ -114,7 +114,7 @@ TEST_F(MovementTest, DirectionsDropTheirVerticalPartAndTurningFollowsThem) {
     EXPECT_NEAR(glm::dot(movement.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.f, 1e-5f);
 }
 
-TEST_F(MovementTest, PhysicsDestinationKeepsTheFallAndSlowsWithinOneUnit) {
+TEST_F(MovementTest, PhysicsKeepsFallSlowsWithinOneUnit) {
     auto& movement = Spawn<characters::DestinationPhysics, runtime::Rigidbody>({0, 0, 0});
     runtime::Rigidbody& body = *movement.rigid();
     body.SetVelocity({0, -3, 0});
@@ -131,7 +131,8 @@ TEST_F(MovementTest, PhysicsDestinationKeepsTheFallAndSlowsWithinOneUnit) {
     EXPECT_NEAR(body.GetVelocity().y, -3.f, 1e-5f);
 }
 
-TEST_F(MovementTest, DirectionPhysicsWalksOrBrakesAndKeepsTheVerticalVelocity) {
+// The vertical velocity is kept.
+TEST_F(MovementTest, PhysicsDirectionWalksOrBrakes) {
     auto& movement = Spawn<characters::DirectionPhysics, runtime::Rigidbody>({0, 0, 0});
     auto* body = movement.GetGameObject().GetComponent<runtime::Rigidbody>();
     movement.SetRigid(body);
@@ -148,7 +149,7 @@ TEST_F(MovementTest, DirectionPhysicsWalksOrBrakesAndKeepsTheVerticalVelocity) {
     EXPECT_FALSE(movement.IsOnPosition());
 }
 
-TEST_F(MovementTest, ControllerFallsUnderGravityAlsoWhenMovingIsOff) {
+TEST_F(MovementTest, ControllerFallsEvenWhenMovingOff) {
     auto& movement = Spawn<characters::DirectionController, runtime::CharacterController>({0, 10, 0});
     EXPECT_FLOAT_EQ(movement.gravityValue(), runtime::Physics::GetGravity().y);
     movement.SetDirection({1, 0, 0});
@@ -160,7 +161,7 @@ TEST_F(MovementTest, ControllerFallsUnderGravityAlsoWhenMovingIsOff) {
     EXPECT_FLOAT_EQ(movement.GetTransform().GetPosition().x, 0.f);
 }
 
-TEST_F(MovementTest, ControllerDriverWalksWorldForwardEachPhysicsStep) {
+TEST_F(MovementTest, ControllerWalksForwardEachStep) {
     auto& movement = Spawn<main::PlayerControllerMovement, runtime::CharacterController>({0, 10, 0});
     engine.Frames(30);
     glm::vec3 position = movement.GetTransform().GetPosition();
@@ -169,7 +170,7 @@ TEST_F(MovementTest, ControllerDriverWalksWorldForwardEachPhysicsStep) {
     EXPECT_LT(position.y, 10.f);
 }
 
-TEST_F(MovementTest, NavMeshDestinationHandsItsSpeedToTheAgentAtOnce) {
+TEST_F(MovementTest, NavMeshHandsSpeedToAgentAtOnce) {
     settings->_characterData.movingSpeed = 4.f;
     auto& movement = Spawn<characters::DestinationNavMesh, runtime::NavMeshAgent>({0, 0, 0});
     ASSERT_NE(movement.agent(), nullptr);

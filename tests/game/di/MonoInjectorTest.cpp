@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<Main::Level::LevelsContainer> container = std::make_shared<Main::Level::LevelsContainer>();
 };
 
-TEST_F(MonoInjectorTest, InjectsEveryDependencyThenWakesThemAndIgnoresTheRest) {
+TEST_F(MonoInjectorTest, InjectsThenWakesIgnoresTheRest) {
     auto first = GameObject::Create("first");
     auto firstRecorder = first->AddComponent<Recorder>();
     auto other = GameObject::Create("other");
@@ -95,7 +95,7 @@ TEST_F(MonoInjectorTest, InjectsEveryDependencyThenWakesThemAndIgnoresTheRest) {
     EXPECT_NE(DIContainer::AsSingle<Engine::IVirtualCamerasManager>(), nullptr);
 }
 
-TEST_F(MonoInjectorTest, TheLaterOfTwoLevelDataObjectsIsTheSingleOneAndBothAreWoken) {
+TEST_F(MonoInjectorTest, LaterLevelDataWinsBothWake) {
     auto object = GameObject::Create("root");
     auto root = Root(*object);
     auto later = std::make_shared<Main::Level::LevelsData>();
@@ -109,7 +109,8 @@ TEST_F(MonoInjectorTest, TheLaterOfTwoLevelDataObjectsIsTheSingleOneAndBothAreWo
     EXPECT_EQ(later->idLevel(), 1);
 }
 
-TEST_F(MonoInjectorTest, StoresAccumulateAcrossLoadsWhileTheCameraManagerIsMadeAfresh) {
+// The camera manager is made afresh on each load.
+TEST_F(MonoInjectorTest, StoresAccumulateAcrossLoads) {
     size_t storesBefore = DIContainer::ToArray<Engine::IStore>().size();
     std::vector<std::shared_ptr<Engine::Store>> stores;
     std::vector<std::shared_ptr<Engine::IVirtualCamerasManager>> cameras;
@@ -131,7 +132,7 @@ TEST_F(MonoInjectorTest, StoresAccumulateAcrossLoadsWhileTheCameraManagerIsMadeA
     EXPECT_EQ(DIContainer::Collect<Engine::IVirtualCamerasManager>().size(), 1u);
 }
 
-TEST_F(MonoInjectorTest, AFailingInjectionStopsTheRestAndTheWakes) {
+TEST_F(MonoInjectorTest, FailedInjectStopsRestAndWakes) {
     auto object = GameObject::Create("root");
     auto root = Root(*object);
     root->m_LevelGroupsManager[0]->m_LevelsContainer = nullptr;

@@ -56,7 +56,7 @@ protected:
 
 // Moves, adds, deletes and a field change, with an undo and a redo on the way, saved and loaded
 // back: the file is the original with exactly those changes.
-TEST_F(LevelEditTest, EditsSavedAndLoadedBackGiveTheExpectedTemplate) {
+TEST_F(LevelEditTest, EditsSurviveSaveAndLoad) {
     auto model = runtime::EditorModel::Open(kLevel);
     runtime::TemplateDocument& document = model->Document();
     EXPECT_FALSE(model->Dirty());

@@ -8,7 +8,7 @@ namespace {
 
 using BattleTest = GameplayTest;
 
-TEST_F(BattleTest, ABattleFighterKillsTheNearestOpponentWithinFiveUnits) {
+TEST_F(BattleTest, FighterKillsNearestWithinFiveUnits) {
     struct Case {
         float distance;
         bool kills;

@@ -35,7 +35,8 @@ protected:
     bool Chasing() { return TheEnemy()->movement()->IsEnabled(); }
 };
 
-TEST_F(EnemyTest, AGroupWakesOnlyWhenTheRunnerIsNearerThanFifteenUnitsToItsActivator) {
+// The fifteen units are measured to the group's activator.
+TEST_F(EnemyTest, GroupWakesWithRunnerInFifteenUnits) {
     struct Case {
         float distance;
         bool wakes;
@@ -58,7 +59,7 @@ TEST_F(EnemyTest, AGroupWakesOnlyWhenTheRunnerIsNearerThanFifteenUnitsToItsActiv
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(EnemyTest, TheStartDelayAndTheCheckIntervalRunOnRealTime) {
+TEST_F(EnemyTest, DelayAndCheckIntervalUseRealTime) {
     LoadGroup("[40, 0, 0]", "[0, 0, 0]");
     runtime::Time::SetTimeScale(0.25f);
     Manager()->MakeStarted();
@@ -70,7 +71,7 @@ TEST_F(EnemyTest, TheStartDelayAndTheCheckIntervalRunOnRealTime) {
     EXPECT_TRUE(Chasing());
 }
 
-TEST_F(EnemyTest, ADeadEnemyFallsGreyOnceAndIgnoresFurtherDeaths) {
+TEST_F(EnemyTest, DeadEnemyFallsGreyOnlyOnce) {
     LoadGroup("[40, 0, 0]", "[0, 0, 0]");
     main::Enemy* enemy = TheEnemy();
     int killed = 0;

@@ -26,7 +26,8 @@ protected:
     bool Active(const std::string& name) { return engine.Get().FindGameObject(name) != nullptr; }
 };
 
-TEST_F(FInishLineTest, AnyLayerNineColliderCompletesTheLevelAndShowsTheWinView) {
+// Any layer 9 collider completes the level and shows the win view.
+TEST_F(FInishLineTest, LayerNineColliderWinsTheLevel) {
     for (int layer : {9, 0, 10}) {
         LoadWithBodyOnLayer(layer);
         ASSERT_TRUE(Active("DefaultView")) << (errors.empty() ? "" : errors.front());

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(PlayerTest, ASingleWayPointPathWinsAsSoonAsTheLevelStarts) {
+TEST_F(PlayerTest, OneWayPointPathWinsAtStart) {
     Load(RunnerText("[0, 0, 0]", {"[0, 0, 4]"}, 2.f));
     engine.Frames(1);
     EXPECT_EQ(Runner()->pathService()->duration(), 0.f);
@@ -39,7 +39,8 @@ TEST_F(PlayerTest, ASingleWayPointPathWinsAsSoonAsTheLevelStarts) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(PlayerTest, RunsAtConstantSpeedOverTheWayPointsCapturedAtCreation) {
+// The way points are captured at creation.
+TEST_F(PlayerTest, RunsAtConstantSpeedOverWayPoints) {
     // Duration = (0 to 6) / 3 = 2 s; the leg from the runner to the first way-point is not counted.
     Load(RunnerText("[0, 0, -3]", {"[0, 0, 0]", "[0, 0, 6]"}, 3.f));
     engine.Frames(1);
@@ -54,7 +55,7 @@ TEST_F(PlayerTest, RunsAtConstantSpeedOverTheWayPointsCapturedAtCreation) {
     EXPECT_FALSE(RunnerAnimator()->GetBool("IsRunning"));
 }
 
-TEST_F(PlayerTest, FileWithoutARunnableRunnerIsRefusedNamingTheField) {
+TEST_F(PlayerTest, UnrunnableRunnerRefusedNamingField) {
     struct Case {
         std::string text;
         const char* field;
@@ -101,7 +102,7 @@ TEST_F(PlayerTest, OnlyALayerTenContactKillsTheRunner) {
     }
 }
 
-TEST_F(PlayerTest, ADeathAfterCompletionStillFallsAndStopsButFailsNothing) {
+TEST_F(PlayerTest, DeathAfterWinFallsButFailsNothing) {
     Load(RunnerText("[0, 0, 0]", {"[0, 0, 0]", "[0, 0, 10]"}, 2.f));
     engine.Frames(1);
     Manager()->MakeStarted();

@@ -40,7 +40,8 @@ protected:
     main::Enemy* enemy = nullptr;
 };
 
-TEST_F(RopeCollisionDetectionTest, OnlyContactsNearerThanFiveHundredthsKill) {
+// Only contacts nearer than five hundredths kill.
+TEST_F(RopeCollisionDetectionTest, OnlyNearContactsKill) {
     LoadTargets();
     ASSERT_EQ(detection->solver(), solver);  // taken from the provider on the first frame
     struct Case {
@@ -53,7 +54,8 @@ TEST_F(RopeCollisionDetectionTest, OnlyContactsNearerThanFiveHundredthsKill) {
     }
 }
 
-TEST_F(RopeCollisionDetectionTest, RopesKillEnemiesOnceAndTheRunnerAndIgnoreLayerTenWithoutAnEnemy) {
+// Ropes kill enemies once and the runner; a layer 10 object without an enemy is ignored.
+TEST_F(RopeCollisionDetectionTest, WhatARopeKills) {
     LoadTargets();
     int killed = 0;
     Main::Action<> count([&killed] { ++killed; });

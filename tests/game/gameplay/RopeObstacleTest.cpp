@@ -34,7 +34,8 @@ protected:
     }
 };
 
-TEST_F(RopeObstacleTest, OneRopeObstacleIsSelectedAtATimeAndTappingAnotherSendsIt) {
+// One rope obstacle is selected at a time; tapping another sends it.
+TEST_F(RopeObstacleTest, OneSelectedTappingAnotherSends) {
     LoadPieces();
     auto* a = Piece<RopeObstacle>("RopeA");
     auto* b = Piece<RopeObstacle>("RopeB");
@@ -65,7 +66,7 @@ TEST_F(RopeObstacleTest, OneRopeObstacleIsSelectedAtATimeAndTappingAnotherSendsI
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(RopeObstacleTest, ASelectionLeftFromThePreviousSceneIsClearedByTheNextLoad) {
+TEST_F(RopeObstacleTest, OldSceneSelectionClearedOnLoad) {
     LoadPieces();
     Piece<RopeObstacle>("RopeA")->OnTap();
     ASSERT_TRUE(ActivatedHandler::isSometgingActivated);
@@ -75,7 +76,7 @@ TEST_F(RopeObstacleTest, ASelectionLeftFromThePreviousSceneIsClearedByTheNextLoa
     EXPECT_TRUE(Piece<RopeObstacle>("RopeA")->isActivated);
 }
 
-TEST_F(RopeObstacleTest, AnEndPointSendsEverySelectedBoxThereAndNothingElse) {
+TEST_F(RopeObstacleTest, EndPointSendsOnlySelectedBoxes) {
     LoadPieces();
     Piece<EndPoint>("End")->OnTap();  // nothing selected: nothing moves
     Piece<ControllBox>("BoxA")->OnTap();

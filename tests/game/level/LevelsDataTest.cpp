@@ -30,7 +30,7 @@ protected:
     std::vector<std::pair<int, int>> asked;
 };
 
-TEST_F(LevelsDataTest, FiveLevelsArePlayedInOrderThenPickedAtRandomAndSaved) {
+TEST_F(LevelsDataTest, FiveInOrderThenRandomAndSaved) {
     UseGroup(5);
     auto settings = Settings();
     auto data = WokenData(settings);
@@ -64,7 +64,7 @@ TEST_F(LevelsDataTest, FiveLevelsArePlayedInOrderThenPickedAtRandomAndSaved) {
     EXPECT_TRUE(restarted->isRandom());
 }
 
-TEST_F(LevelsDataTest, TheRandomPoolLeavesOutTheOpeningLevelsAndTheLastPlayed) {
+TEST_F(LevelsDataTest, RandomPoolSkipsOpeningAndLast) {
     struct Case {
         int start, total, last;
         std::vector<std::pair<int, int>> ranges;
@@ -125,7 +125,8 @@ TEST_F(LevelsDataTest, AOneLevelGroupAlwaysReplaysItsLevel) {
     EXPECT_EQ(data->playerLevel(), 3);
 }
 
-TEST_F(LevelsDataTest, TestingModeShowsTheTestLevelWhileTheSavedIndexAdvances) {
+// The saved index still advances.
+TEST_F(LevelsDataTest, TestingModeKeepsShowingTestLevel) {
     UseGroup(5);
     auto settings = Settings();
     settings->isTestingMode = true;

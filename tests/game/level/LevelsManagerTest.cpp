@@ -46,7 +46,8 @@ protected:
     std::shared_ptr<LevelsManager> manager;
 };
 
-TEST_F(LevelsManagerTest, EnablingCreatesTheCurrentLevelUnderTheContentsOnce) {
+// The level goes under the contents.
+TEST_F(LevelsManagerTest, EnablingCreatesCurrentLevelOnce) {
     settings->idLevel.value(2);
     LoadScene();
     ASSERT_TRUE(manager->isLevelLoaded());
@@ -62,7 +63,8 @@ TEST_F(LevelsManagerTest, EnablingCreatesTheCurrentLevelUnderTheContentsOnce) {
     EXPECT_EQ(contents->GetChildren().size(), 1u);
 }
 
-TEST_F(LevelsManagerTest, TestingModeAdoptsAPlacedLevelOrCreatesTheTestLevel) {
+// A placed level is adopted; otherwise the test level is created.
+TEST_F(LevelsManagerTest, TestingModeAdoptsPlacedLevel) {
     settings->isTestingMode = true;
     settings->indexTestLevel = 1;
     data->Wake();
@@ -75,7 +77,8 @@ TEST_F(LevelsManagerTest, TestingModeAdoptsAPlacedLevelOrCreatesTheTestLevel) {
     EXPECT_EQ(placedLevel->levelsManager(), manager.get());
 }
 
-TEST_F(LevelsManagerTest, TestingModeWithoutAPlacedLevelCreatesTheTestIndex) {
+// Without a placed level it creates the level of the test index.
+TEST_F(LevelsManagerTest, TestingModeCreatesTestIndex) {
     settings->isTestingMode = true;
     settings->indexTestLevel = 1;
     data->Wake();
@@ -84,7 +87,8 @@ TEST_F(LevelsManagerTest, TestingModeWithoutAPlacedLevelCreatesTheTestIndex) {
     EXPECT_EQ(manager->level()->GetGameObject().GetName(), "Level1");
 }
 
-TEST_F(LevelsManagerTest, LevelLoadedListenersRunOnceBeforeTheFlagAndAtOnceAfterwards) {
+// Added before the loaded flag they run once on it; added after, at once.
+TEST_F(LevelsManagerTest, LoadedListenersRunOnceOrAtOnce) {
     std::vector<bool> loadedWhenCalled;
     Main::Action<ILevel*> listener = [&](ILevel* level) {
         EXPECT_EQ(level, manager->level());
@@ -103,7 +107,8 @@ TEST_F(LevelsManagerTest, LevelLoadedListenersRunOnceBeforeTheFlagAndAtOnceAfter
     EXPECT_THROW(manager->SubscribeLevelLoaded(nullptr), Engine::Exceptions::ArgumentNullException);
 }
 
-TEST_F(LevelsManagerTest, MissingServicesTemplatesAndIndexesAreRefused) {
+// Services, templates and level indexes.
+TEST_F(LevelsManagerTest, MissingDependenciesRefused) {
     managerObject->SetActive(false);
     LoadScene();
 
@@ -138,7 +143,7 @@ TEST_F(LevelsManagerTest, MissingServicesTemplatesAndIndexesAreRefused) {
     EXPECT_THROW(LevelsManager().totalLevels(), Engine::Exceptions::NullReferenceException);
 }
 
-TEST_F(LevelsManagerTest, SavedIndexOutsideGroupIsRecovered) {
+TEST_F(LevelsManagerTest, SavedIndexOutsideGroupRecovered) {
     struct Case {
         int saved;
         bool random;

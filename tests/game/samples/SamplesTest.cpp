@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<LevelSession> session;
 };
 
-TEST_F(SamplesTest, MenuOpensEachSampleBackAndBackKeyReturn) {
+TEST_F(SamplesTest, MenuOpensEachSampleAndBackReturns) {
     const std::vector<std::pair<std::string, std::string>> entries = {{"CoinsSample", "SampleCoins"},
                                                                       {"CamerasSample", "SampleCameras"},
                                                                       {"DraggingSample", "SampleDragging"},
@@ -160,7 +160,7 @@ TEST_F(SamplesTest, CoinsCountUpRefuseOverdraftsAndSave) {
     EXPECT_EQ(Label("ExactText"), "1060 coins saved");
 }
 
-TEST_F(SamplesTest, CameraButtonsSwitchTaggedViewsWithABlend) {
+TEST_F(SamplesTest, CameraButtonsBlendTaggedViews) {
     Play("SampleCameras", "cameras.input");
     auto cameras = Engine::DI::DIContainer::AsSingle<Engine::IVirtualCamerasManager>();
     ASSERT_TRUE(cameras);
@@ -199,7 +199,7 @@ TEST_F(SamplesTest, CameraButtonsSwitchTaggedViewsWithABlend) {
     ExpectNoErrors();
 }
 
-TEST_F(SamplesTest, DragsMoveBoxesOnTheGroundAndUiPressesDoNot) {
+TEST_F(SamplesTest, DragsMoveBoxesUiPressesDoNot) {
     Play("SampleDragging", "dragging.input");
     auto* dragger = session->Get().FindObjectOfType<Main::Samples::GroundDragger>();
     ASSERT_NE(dragger, nullptr);
@@ -295,7 +295,8 @@ bool Has(const std::vector<std::string>& calls, const std::string& part) {
     return false;
 }
 
-TEST_F(SamplesTest, ProgressReachesEverySinkAdsArePacedRewardsNeedTheEnd) {
+// Progress reaches every sink, ads are paced, rewards need the end.
+TEST_F(SamplesTest, ProgressAdsAndRewards) {
     Play("SampleProgress", "progress.input");
     auto simulator = std::dynamic_pointer_cast<apps::ADSSimulator>(apps::ADSManager::Provider());
     ASSERT_TRUE(simulator) << "the shipped settings use the simulated ad windows";

@@ -105,7 +105,8 @@ protected:
     MarketViewPanel* market = nullptr;
 };
 
-TEST_F(StoreScreenTest, TabsMakeOneNamedCardPerProductInItsStateLookAndTheWindowOpensOnTheDefaultTab) {
+// Each card is named and shows its product's state; the window opens on the default tab.
+TEST_F(StoreScreenTest, TabsMakeOneCardPerProduct) {
     MakeStore(4, {2});
     MakeWindow(2);
     ASSERT_TRUE(market->isInited());
@@ -132,7 +133,7 @@ TEST_F(StoreScreenTest, TabsMakeOneNamedCardPerProductInItsStateLookAndTheWindow
     EXPECT_FALSE(Tab(1).isVisible());
 }
 
-TEST_F(StoreScreenTest, TappingALockedCardDoesNothingAndAnOwnedOneTakesTheSelection) {
+TEST_F(StoreScreenTest, LockedCardIgnoredOwnedSelects) {
     MakeStore(3, {2});
     MakeWindow();
     market->Show();
@@ -154,7 +155,8 @@ TEST_F(StoreScreenTest, TappingALockedCardDoesNothingAndAnOwnedOneTakesTheSelect
     EXPECT_EQ(Look(1), "lock");
 }
 
-TEST_F(StoreScreenTest, ARandomBuyHighlightsEightTimesHalfASecondApartThenGrantsTheOnlyProductForSale) {
+// Eight highlights half a second apart, then the only product for sale is granted.
+TEST_F(StoreScreenTest, RandomBuyHighlightsThenGrants) {
     MakeStore(4, {1, 3});
     MakeWindow();
     market->Show();
@@ -211,7 +213,8 @@ TEST_F(StoreScreenTest, ClosingMidGrantFinishesIt) {
     }
 }
 
-TEST_F(StoreScreenTest, CardsOfAWindowNeverOpenedLeaveTheirProductsWhenTheSceneGoes) {
+// Cards of a window never opened let their products go when the scene goes.
+TEST_F(StoreScreenTest, UnopenedWindowCardsReleaseProducts) {
     MakeStore(2, {1});
     MakeWindow();
     auto product = std::dynamic_pointer_cast<ProductSO>(info->products[1]);
@@ -223,7 +226,8 @@ TEST_F(StoreScreenTest, CardsOfAWindowNeverOpenedLeaveTheirProductsWhenTheSceneG
     EXPECT_EQ(product->state(), ProductStatue::Selected);
 }
 
-TEST_F(StoreScreenTest, ARandomBuyWithNothingForSaleEndsAfterOneWaitAndCanBePressedAgain) {
+// It ends after one wait and can be pressed again.
+TEST_F(StoreScreenTest, RandomBuyWithNothingForSale) {
     MakeStore(2, {1});
     MakeWindow();
     market->Show();
@@ -235,14 +239,15 @@ TEST_F(StoreScreenTest, ARandomBuyWithNothingForSaleEndsAfterOneWaitAndCanBePres
     EXPECT_TRUE(Tab().isRandoming());
 }
 
-TEST_F(StoreScreenTest, WithoutASkinStoreTabSetUpThrowsAndTheWindowStaysUninitialised) {
+// The window stays uninitialised.
+TEST_F(StoreScreenTest, SetUpWithoutSkinTabThrows) {
     Engine::DI::DIContainer::Clear<Engine::IStore>();
     MakeWindow();
     EXPECT_FALSE(market->isInited());
     EXPECT_THROW(Tab().Initialize(market, 0), Engine::Exceptions::NullReferenceException);
 }
 
-TEST_F(StoreScreenTest, TheSelectedSkinDressesTheRunnerAtOnceAndAtLevelStart) {
+TEST_F(StoreScreenTest, SkinDressesRunnerNowAndAtStart) {
     MakeStore(2, {1});
     auto& red = std::dynamic_pointer_cast<ProductSO>(info->products[1])->look;
     red.body = {1.f, 0.f, 0.f, 1.f};
@@ -280,8 +285,8 @@ TEST_F(StoreScreenTest, TheSelectedSkinDressesTheRunnerAtOnceAndAtLevelStart) {
     EXPECT_EQ(colour(leg), red.legs);
 }
 
-TEST_F(StoreScreenTest,
-       TheShippedSkinStoreHasSixDistinctSkinsAndFreshSavedFieldsWithProductZeroOwnedAndSelected) {
+// Fresh saved fields own and select product zero.
+TEST_F(StoreScreenTest, ShippedStoreHasSixDistinctSkins) {
     auto shipped = runtime::Assets::Load<Engine::StoreInfo>("data/store/SkinStore.json");
     ASSERT_NE(shipped, nullptr);
     ASSERT_GE(shipped->products.size(), 6u);

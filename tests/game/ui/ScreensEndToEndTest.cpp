@@ -71,7 +71,8 @@ private:
     int m_Token = 0;
 };
 
-TEST_F(ScreensEndToEndTest, StartByButtonWinByScriptWaitThenNextStartsTheNextLevel) {
+// Start by button, win by script, wait, then Next.
+TEST_F(ScreensEndToEndTest, StartWinThenNextPlaysNextLevel) {
     // The first level's winning script, then the win panel's and the menu's buttons by name.
     const std::string text =
         SourceText("tests/levels/level_0.win") + "\n17.0 tap-ui NextButton\n18.0 tap-ui StartButton\n";

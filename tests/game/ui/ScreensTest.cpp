@@ -120,7 +120,8 @@ TEST_F(ScreensTest, TheLevelTextHasTwoDigitsUpToNine) {
     for (const auto& [level, text] : cases) EXPECT_EQ(Main::UI::PanelPlay::LevelText(level), text) << level;
 }
 
-TEST_F(ScreensTest, TheMarkerRowShowsTheGroupOfThePlayerLevelWithPassedAndCurrentLooksAndTheFill) {
+// Passed and current markers have their looks, and the fill follows.
+TEST_F(ScreensTest, MarkerRowShowsThePlayersGroup) {
     struct Case {
         int level;
         std::vector<Marker> markers;
@@ -204,7 +205,7 @@ protected:
     Main::UI::PanelLose* lose = nullptr;
 };
 
-TEST_F(ScreenFlowTest, TheMenuStartsTheLevelAndTheResultPanelComesTwoSecondsAfterTheEnd) {
+TEST_F(ScreenFlowTest, MenuStartsResultAfterTwoSeconds) {
     MakeScreens();
     EXPECT_EQ(DIContainer::AsSingle<Engine::IGameCanvas>().get(), manager);
     EXPECT_EQ(manager->lastPanel().get(), menu);
@@ -231,7 +232,8 @@ TEST_F(ScreenFlowTest, TheMenuStartsTheLevelAndTheResultPanelComesTwoSecondsAfte
     EXPECT_FALSE(lose->isVisible());
 }
 
-TEST_F(ScreenFlowTest, AFailureShowsTheLosePanelAfterTheDelayAndADisabledManagerNoLongerListens) {
+// A disabled manager no longer listens.
+TEST_F(ScreenFlowTest, FailureShowsLosePanelAfterDelay) {
     MakeScreens();
     menu->StartGame();
     Engine::GameStatue<Engine::ILevelFailed>::Invoke([](Engine::ILevelFailed& l) { l.LevelFailed(); });
@@ -246,7 +248,8 @@ TEST_F(ScreenFlowTest, AFailureShowsTheLosePanelAfterTheDelayAndADisabledManager
     EXPECT_EQ(listeners, 0u);
 }
 
-TEST_F(ScreenFlowTest, WithoutLevelDataTheMenuThrowsAndTheSwitchIsCutShort) {
+// The switch is cut short.
+TEST_F(ScreenFlowTest, MenuWithoutLevelDataThrows) {
     MakeScreens(false);
     EXPECT_FALSE(progress->isInited());
     EXPECT_THROW(menu->Show(), Engine::Exceptions::NullReferenceException);
@@ -275,7 +278,7 @@ protected:
     std::shared_ptr<Engine::MoneyManager> money;
 };
 
-TEST_F(CoinsTest, TheLabelAbbreviatesWhenEnabledAndShowsExactTotalsAfterChanges) {
+TEST_F(CoinsTest, LabelAbbreviatesOrShowsExactTotal) {
     auto* label = MakeLabel<Main::UI::TotalCoinsText>();
     EXPECT_EQ(Shown(label), "1.5K");
     money->AddMoney(10);
@@ -289,7 +292,7 @@ TEST_F(CoinsTest, TheLabelAbbreviatesWhenEnabledAndShowsExactTotalsAfterChanges)
     EXPECT_EQ(Shown(label), "2.5K");
 }
 
-TEST_F(CoinsTest, TheCountingLabelCountsGainsUpAndJumpsOnALoss) {
+TEST_F(CoinsTest, CountingLabelRisesAndJumpsOnLoss) {
     auto* label = MakeLabel<Main::UI::TotalCoinsCountText>();
     EXPECT_EQ(Shown(label), "1.5K");
     money->AddMoney(1000);

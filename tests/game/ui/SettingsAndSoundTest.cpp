@@ -83,7 +83,8 @@ protected:
     Main::UI::SettingsView* view = nullptr;
 };
 
-TEST_F(SettingsViewTest, OpeningShowsTheButtonOfEachPairThatMatchesTheSavedStateEvenIfItChangedWhileClosed) {
+// Each pair shows the button of the saved state, even if it changed while closed.
+TEST_F(SettingsViewTest, OpeningShowsSavedState) {
     view->SwitchPanel();
     EXPECT_TRUE(view->isShowed());
     EXPECT_TRUE(view->_settingPanel.Get()->ActiveSelf());
@@ -103,7 +104,7 @@ TEST_F(SettingsViewTest, OpeningShowsTheButtonOfEachPairThatMatchesTheSavedState
     EXPECT_TRUE(Shown(view->_vibrateOff));
 }
 
-TEST_F(SettingsViewTest, EachButtonTurnsItsSwitchOverAndFlipsItsPair) {
+TEST_F(SettingsViewTest, ButtonFlipsItsSwitchAndPair) {
     view->Show();
     view->_audioOn.Get()->Click();
     EXPECT_FALSE(sound->isEnable());
@@ -117,7 +118,7 @@ TEST_F(SettingsViewTest, EachButtonTurnsItsSwitchOverAndFlipsItsPair) {
     EXPECT_TRUE(Shown(view->_vibrateOff));
 }
 
-TEST_F(SettingsViewTest, TheLastRegisteredSenserOfAKindIsTheOneDriven) {
+TEST_F(SettingsViewTest, LastSenserOfAKindIsDriven) {
     auto later = MakeSenser(SenserType::Audio, "sound2");
     auto root = GameObject::Create("Settings2");
     auto* second = root->AddComponent<Main::UI::SettingsView>().get();
@@ -151,14 +152,15 @@ protected:
     runtime::Button* button = nullptr;
 };
 
-TEST_F(FeedbackTest, ButtonsTapAndLevelEndsPlayTheirSoundsWhileTheSoundSwitchIsOn) {
+// Buttons, taps and level ends play their sounds.
+TEST_F(FeedbackTest, SoundsPlayWhileSwitchIsOn) {
     button->Click();
     Complete();
     Fail();
     EXPECT_EQ(Device().Played(), (std::vector<std::string>{"tap", "win", "lose"}));
 }
 
-TEST_F(FeedbackTest, SelectingAnAnchorOrBoxPlaysTheSelectSoundOnce) {
+TEST_F(FeedbackTest, SelectingPlaysSelectSoundOnce) {
     ActivatedHandler::isSometgingActivated = true;
     engine.Frames(2);
     ActivatedHandler::isSometgingActivated = false;
@@ -166,7 +168,8 @@ TEST_F(FeedbackTest, SelectingAnAnchorOrBoxPlaysTheSelectSoundOnce) {
     EXPECT_EQ(Device().Played(), (std::vector<std::string>{"select"}));
 }
 
-TEST_F(FeedbackTest, NoSoundIsQueuedWhileTheSoundSwitchIsOffAndSwitchingOffSilencesAtOnce) {
+// While it is off nothing is queued.
+TEST_F(FeedbackTest, SwitchOffSilencesAtOnce) {
     const int stops = Device().Stops();
     sound->SwitchEnable();
     EXPECT_EQ(Device().Stops(), stops + 1) << "what plays stops at the switch";
@@ -179,7 +182,7 @@ TEST_F(FeedbackTest, NoSoundIsQueuedWhileTheSoundSwitchIsOffAndSwitchingOffSilen
     EXPECT_EQ(Device().Played(), (std::vector<std::string>{"tap"}));
 }
 
-TEST_F(FeedbackTest, ASavedOffSwitchMutesFromTheStartOfTheScene) {
+TEST_F(FeedbackTest, SavedOffSwitchMutesFromStart) {
     sound->SetEnable(false);
     auto root = GameObject::Create("Feedback");
     root->AddComponent<Main::UI::GameFeedback>();
@@ -189,7 +192,7 @@ TEST_F(FeedbackTest, ASavedOffSwitchMutesFromTheStartOfTheScene) {
     EXPECT_TRUE(Device().Played().empty());
 }
 
-TEST_F(FeedbackTest, DeathPulsesOnlyWhileTheVibrationSwitchIsOn) {
+TEST_F(FeedbackTest, DeathPulsesOnlyWithVibrationOn) {
     int before = runtime::Haptics::Requests();
     Fail();
     EXPECT_EQ(runtime::Haptics::Requests(), before + 1);

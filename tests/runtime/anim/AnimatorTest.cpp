@@ -154,7 +154,7 @@ TEST_F(AnimatorTest, DisabledAnimatorNoLongerMovesBones) {
     EXPECT_TRUE(animator->IsInState("Run"));
 }
 
-TEST_F(AnimatorTest, UnknownParametersWarnOnceAndChangeNothing) {
+TEST_F(AnimatorTest, UnknownParamsWarnOnceChangeNothing) {
     std::vector<std::string> warnings;
     int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
         if (kind == runtime::LogKind::Warning) warnings.push_back(text);
@@ -171,7 +171,7 @@ TEST_F(AnimatorTest, UnknownParametersWarnOnceAndChangeNothing) {
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.f);
 }
 
-TEST(AnimatorControllerTest, BadControllersAreRefusedWithTheReason) {
+TEST(AnimatorControllerTest, RefusesBadOnesWithTheReason) {
     struct Case {
         const char* patch;
         const char* reason;

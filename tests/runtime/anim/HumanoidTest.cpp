@@ -20,7 +20,7 @@
 
 namespace {
 
-TEST(HumanoidTest, TemplateHasRagdollPartsAndRunsItsClips) {
+TEST(HumanoidTest, TemplateHasRagdollAndRunsClips) {
     testing_support::TestEngine engine;
     runtime::RegisterPhysicsLibrary();
     runtime::RegisterAnimLibrary();

@@ -16,7 +16,8 @@ using runtime::NullAudioDevice;
 using runtime::SoundSynth;
 using runtime::Tone;
 
-TEST(SoundSynthTest, SegmentsFollowEachOtherWithinRangeAndStartAndEndSilent) {
+// Segments follow each other.
+TEST(SoundSynthTest, SegmentsInRangeSilentAtBothEnds) {
     auto clip = SoundSynth::Make("chime", {{440.f, 440.f, 0.1f, 0.9f, Tone::Wave::Square},
                                            {880.f, 220.f, 0.05f, 2.f, Tone::Wave::Noise}});
     EXPECT_EQ(clip.name, "chime");
@@ -31,7 +32,8 @@ TEST(SoundSynthTest, SegmentsFollowEachOtherWithinRangeAndStartAndEndSilent) {
     EXPECT_TRUE(SoundSynth::Make("empty", {{440.f, 440.f, 0.f}}).samples.empty());
 }
 
-TEST(AudioSystemTest, HeadlessEnginesRecordWhatWouldPlayAndMutingSilencesAtOnce) {
+// Muting silences at once.
+TEST(AudioSystemTest, HeadlessRecordsWhatWouldPlay) {
     runtime::Engine engine;
     AudioSystem* audio = AudioSystem::Get();
     ASSERT_NE(audio, nullptr);
@@ -51,7 +53,7 @@ TEST(AudioSystemTest, HeadlessEnginesRecordWhatWouldPlayAndMutingSilencesAtOnce)
     EXPECT_EQ(device->Played(), (std::vector<std::string>{"tap", "win"}));
 }
 
-TEST(HapticsTest, WithoutADevicePulsesAreCountedAndDoNothing) {
+TEST(HapticsTest, NoDevicePulsesAreOnlyCounted) {
     runtime::Engine engine;
     const int before = runtime::Haptics::Requests();
     EXPECT_FALSE(runtime::Haptics::Pulse(0.5f, 80));

@@ -44,14 +44,14 @@ protected:
     VirtualCamera* b = nullptr;
 };
 
-TEST_F(VirtualCameras, TheFirstLiveCameraCutsInAndLooksAtItsTarget) {
+TEST_F(VirtualCameras, FirstCameraCutsInLooksAtTarget) {
     engine.Frames(1);
     EXPECT_EQ(CameraPosition(), glm::vec3(-10.f, 5.f, 0.f));
     glm::vec3 toTarget = glm::normalize(glm::vec3(0.f, 0.f, 10.f) - CameraPosition());
     EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(), toTarget), 1.f, 1e-4f);
 }
 
-TEST_F(VirtualCameras, TheMostRecentlyActivatedCameraWinsAfterABlend) {
+TEST_F(VirtualCameras, NewestActiveCameraWinsAfterBlend) {
     engine.Frames(1);
     b->GetGameObject().SetActive(true);
     engine.Frames(30);  // half of the one-second blend
@@ -87,7 +87,8 @@ TEST_F(VirtualCameras, NewSceneStartsWithoutBlend) {
     EXPECT_NEAR(glm::distance(CameraPosition(), glm::vec3(0.f, 20.f, -5.f)), 0.f, 1e-4f);
 }
 
-TEST_F(VirtualCameras, DestroyedOrDeactivatedCamerasHandBackToTheNextNewest) {
+// A destroyed or deactivated camera hands back to the next newest.
+TEST_F(VirtualCameras, LostCameraHandsBackToNextNewest) {
     camera->GetGameObject().GetComponent<CameraBrainSettings>()->SetDefaultBlend(0.f);
     b->GetGameObject().SetActive(true);
     engine.Frames(1);
@@ -118,7 +119,7 @@ TEST_F(VirtualCameras, FollowKeepsTheOffsetWithDamping) {
     EXPECT_NEAR(CameraPosition().z, 14.f, 1e-2f);
 }
 
-TEST_F(VirtualCameras, TargetSpaceOffsetsTurnWithTheTargetsHeading) {
+TEST_F(VirtualCameras, TargetOffsetsTurnWithHeading) {
     a->SetFollow(&target->GetTransform());
     a->SetFollowOffset({0.f, 3.f, -6.f});
     a->SetOffsetInTargetSpace(true);

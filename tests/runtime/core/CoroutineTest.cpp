@@ -64,7 +64,7 @@ protected:
     std::shared_ptr<Waiter> waiter;
 };
 
-TEST_F(CoroutineTest, ScaledWaitStretchesWithTimeScaleAndRealWaitDoesNot) {
+TEST_F(CoroutineTest, ScaledWaitStretchesRealWaitDoesNot) {
     Waiter& w = Make();
     float startReal = Time::UnscaledTime();
     Time::SetTimeScale(0.5f);
@@ -105,7 +105,8 @@ TEST_F(CoroutineTest, AwaitedRoutineRunsToItsEndFirst) {
     EXPECT_EQ(w.order, (std::vector<std::string>{"parent-start", "child", "parent-end"}));
 }
 
-TEST_F(CoroutineTest, FixedWaitResumesInsideTheFixedStepAndExceptionsEndOnlyTheRoutine) {
+// An exception ends only its own routine.
+TEST_F(CoroutineTest, FixedWaitResumesInFixedStep) {
     Waiter& w = Make();
     w.StartCoroutine(w.Fixed());
     auto failing = w.StartCoroutine(w.Throws());
@@ -122,7 +123,8 @@ TEST_F(CoroutineTest, StartOnInactiveComponentIsRefused) {
     EXPECT_EQ(w.ticks, 0);
 }
 
-TEST(ClockTest, HeadlessFramesAdvanceExactlyOneSixtiethAndFixedStepsFollowTheAccumulator) {
+// Fixed steps follow the accumulator.
+TEST(ClockTest, HeadlessFramesAreOneSixtieth) {
     testing_support::TestEngine engine;
     struct Counter : runtime::Component {
         void FixedUpdate() override { ++fixed; }

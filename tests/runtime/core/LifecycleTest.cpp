@@ -22,7 +22,8 @@ protected:
     testing_support::TestEngine engine;
 };
 
-TEST_F(LifecycleTest, CreationRunsByPriorityThenFileOrderAndStartPrecedesUpdate) {
+// Creation runs by priority, then file order.
+TEST_F(LifecycleTest, CreationOrderAndStartBeforeUpdate) {
     auto a = GameObject::Create("a");
     a->AddComponent<Recorder>("plain", 0);
     auto b = GameObject::Create("b");
@@ -41,7 +42,7 @@ TEST_F(LifecycleTest, CreationRunsByPriorityThenFileOrderAndStartPrecedesUpdate)
                                                 "plain2.Update", "late.Update"}));
 }
 
-TEST_F(LifecycleTest, InactiveObjectGetsNoCallbacksUntilActivated) {
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivation) {
     auto parent = GameObject::Create("parent");
     auto child = GameObject::Create("child");
     child->SetParent(parent.get());
@@ -60,7 +61,7 @@ TEST_F(LifecycleTest, InactiveObjectGetsNoCallbacksUntilActivated) {
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabled) {
+TEST_F(LifecycleTest, DisabledComponentAwakesOnly) {
     auto object = GameObject::Create("o");
     auto recorder = object->AddComponent<Recorder>("r");
     recorder->SetEnabled(false);
@@ -70,7 +71,7 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabled) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndHandlesReadAsNone) {
+TEST_F(LifecycleTest, DestroyAtFrameEndHandlesReadNone) {
     auto object = GameObject::Create("o");
     auto recorder = object->AddComponent<Recorder>("r");
     engine.Load({object});
@@ -97,7 +98,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndHandlesReadAsNone) {
     EXPECT_FALSE(handle);
 }
 
-TEST_F(LifecycleTest, ReloadDestroysOldObjectsAndKeepsPersistentOnes) {
+TEST_F(LifecycleTest, ReloadKeepsOnlyPersistentObjects) {
     auto kept = GameObject::Create("kept");
     kept->AddComponent<Recorder>("kept");
     auto dropped = GameObject::Create("dropped");
@@ -113,7 +114,7 @@ TEST_F(LifecycleTest, ReloadDestroysOldObjectsAndKeepsPersistentOnes) {
     EXPECT_EQ(engine.Get().FindGameObject("kept"), kept.get());
 }
 
-TEST_F(LifecycleTest, StartupHooksRunOnceAfterFirstSceneCreation) {
+TEST_F(LifecycleTest, StartupHooksRunOnceAfterFirstScene) {
     int runs = 0;
     runtime::Application::AddStartupHook([&] {
         ++runs;

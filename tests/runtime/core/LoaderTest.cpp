@@ -48,7 +48,7 @@ protected:
     std::string previousRoot;
 };
 
-TEST_F(LoaderTest, SceneFileBuildsObjectsComponentsAndReferences) {
+TEST_F(LoaderTest, SceneFileBuildsComponentsAndRefs) {
     dir.Write("data/Warm.json", R"({"type": "Palette", "_colors": [[1,0,0,1],[1,0.5,0,1]], "_next": "data/Cold.json"})");
     dir.Write("data/Cold.json", R"({"type": "Palette", "_count": 7})");
     auto roots = runtime::SceneLoader::LoadSceneText(R"({"objects": [
@@ -99,7 +99,8 @@ TEST_F(LoaderTest, SceneLoadedAgainFollowsItsFile) {
     EXPECT_THROW(runtime::SceneLoader::LoadScene("Again"), runtime::LoadError);
 }
 
-TEST_F(LoaderTest, BadFilesAreRefusedWithFileObjectComponentAndField) {
+// The message names file, object, component and field.
+TEST_F(LoaderTest, BadFilesRefusedNamingWhere) {
     dir.Write("data/Cold.json", R"({"type": "Palette", "_count": "many"})");
     struct Case {
         const char* text;
@@ -148,7 +149,7 @@ TEST_F(LoaderTest, RefusedSceneLeavesCurrentSceneRunning) {
     EXPECT_NE(engine.Get().Scenes().LastError().find("unknown component type"), std::string::npos);
 }
 
-TEST_F(LoaderTest, ResourcesLoadByNameAndAsyncLoadReportsWhenDone) {
+TEST_F(LoaderTest, LoadByNameAndAsyncReportsDone) {
     dir.Write("resources/Theme.json", R"({"type": "Palette", "_count": 4})");
     dir.Write("scenes/Next.json", R"({"objects": [{"id": "n"}]})");
     auto theme = runtime::Resources::Load<Palette>("Theme");
@@ -167,7 +168,8 @@ TEST_F(LoaderTest, ResourcesLoadByNameAndAsyncLoadReportsWhenDone) {
     EXPECT_EQ(engine.Get().Scenes().ActiveSceneName(), "Next");
 }
 
-TEST_F(LoaderTest, InstantiateCopiesTemplateWithInnerReferencesAndLocalPlacement) {
+// The copy keeps its inner references and local placement.
+TEST_F(LoaderTest, InstantiateCopiesTemplate) {
     dir.Write("templates/Pair.json", R"({"id": "root", "position": [0, 1, 0], "children": [
         {"id": "left", "position": [-1, 0, 0], "components": [{"type": "Recorder", "_label": "L", "_peer": "right"}]},
         {"id": "right", "position": [1, 0, 0], "components": [{"type": "Recorder", "_label": "R"}]}]})");

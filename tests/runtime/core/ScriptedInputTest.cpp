@@ -7,7 +7,7 @@ using runtime::ScriptedInput;
 
 namespace {
 
-TEST(ScriptedInputTest, ParsesEveryActionAndRefusesBadLines) {
+TEST(ScriptedInputTest, ParsesActionsRefusesBadLines) {
     auto actions = ScriptedInput::Parse(
         "# a comment\n0.5 tap-ui StartButton\n2 tap RopeA # trailing\n3.1 tap-at 540 1200\n4 down 1 2\n4.2 move 3 4\n4.4 up 5 6\n",
         "win.txt");
@@ -44,7 +44,8 @@ TEST(ScriptedInputTest, ParsesEveryActionAndRefusesBadLines) {
     EXPECT_THROW(ScriptedInput::Parse(std::string(2 << 20, '#'), "s"), runtime::ScriptError);
 }
 
-TEST(ScriptedInputTest, TapPressesThenReleasesAndUnknownNameFails) {
+// An unknown name fails.
+TEST(ScriptedInputTest, TapPressesThenReleases) {
     runtime::Input::Reset();
     ScriptedInput::SetObjectResolver([](const std::string& name) -> std::optional<glm::vec2> {
         if (name == "RopeA") return glm::vec2(10, 20);

@@ -106,7 +106,7 @@ constexpr const char* kWritten = R"({
 
 }  // namespace
 
-TEST_F(TemplateDocumentTest, WritesTheFileFormAndReadsItBackUnchanged) {
+TEST_F(TemplateDocumentTest, WritesAndReadsBackUnchanged) {
     auto document = TemplateDocument::FromText(kWritten, "templates/Level.json");
     EXPECT_EQ(document->Text(), kWritten);
     GameObject& left = Child(document->Root(), "PostL");
@@ -176,7 +176,7 @@ TEST_F(TemplateDocumentTest, EditsKeepReferencesSound) {
     EXPECT_EQ(reread->IdOf(*rereadLinker->_route[2].Get()), "hook");
 }
 
-TEST_F(TemplateDocumentTest, ReferencesIntoInstancePartsAreReported) {
+TEST_F(TemplateDocumentTest, RefsIntoInstancePartsReported) {
     auto document = TemplateDocument::FromText(kWritten, "templates/Level.json");
     GameObject& left = Child(document->Root(), "PostL");
     auto* inner = left.GetChildren()[0]->AddComponent<Recorder>().get();

@@ -12,7 +12,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-TEST(TransformTest, ParentPlacementComposesAndSurvivesReparenting) {
+TEST(TransformTest, ParentsComposeAndSurviveReparent) {
     auto parent = GameObject::Create("p");
     auto child = GameObject::Create("c");
     parent->GetTransform().SetPosition({5, 0, 0});

@@ -83,7 +83,7 @@ TEST_F(AssetReloaderTest, AChangedTemplateIsTakenInPlace) {
     EXPECT_TRUE(reloader->Errors().empty());
 }
 
-TEST_F(AssetReloaderTest, NothingIsTakenWhileAChangedFileIsRefused) {
+TEST_F(AssetReloaderTest, NothingTakenWhileAFileIsRefused) {
     auto box = runtime::Assets::LoadTemplate("templates/Box.json");
     auto tuning = runtime::Assets::Load<Tuning>("data/Tuning.json");
     dir.Write("data/Tuning.json", R"({"type": "Tuning", "speed": 5})");

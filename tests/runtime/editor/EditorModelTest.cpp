@@ -54,7 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EditorModelTest, EveryEditIsOneStepThatUndoesExactly) {
+TEST_F(EditorModelTest, EachEditIsOneExactUndoStep) {
     std::vector<std::string> texts = {model->Text()};
     model->Select(&Node("b"));
     model->Move(Node("a"), {1, 0, 2});
@@ -93,7 +93,7 @@ TEST_F(EditorModelTest, EveryEditIsOneStepThatUndoesExactly) {
     EXPECT_FALSE(model->CanRedo());
 }
 
-TEST_F(EditorModelTest, ADragIsOneStepAndRefusedChangesLeaveNoTrace) {
+TEST_F(EditorModelTest, DragIsOneStepRefusalsLeaveNoTrace) {
     const std::string start = model->Text();
     model->BeginMove(Node("b"));
     for (float z = 5.f; z < 8.f; z += 0.5f) model->MoveTo({0, 0, z});

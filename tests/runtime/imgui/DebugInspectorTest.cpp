@@ -33,7 +33,8 @@ public:
     runtime::Ref<runtime::GameObject> _target;
 };
 
-TEST(DebugInspectorTest, ShowsTheSelectedObjectsFieldsFromTheirRegistrationAndTogglesWithItsKey) {
+// The fields come from their registration.
+TEST(DebugInspectorTest, ShowsSelectedFieldsTogglesOnKey) {
     testing_support::TestEngine engine;
     runtime::Screen::SetSize(1080, 1920);
     engine.Get().AddSubsystem(std::make_shared<runtime::ImGuiLayer>());

@@ -45,7 +45,7 @@ protected:
     Panel* panel = nullptr;
 };
 
-TEST_F(ImGuiLayerTest, PassCallsEnabledComponentsAndKeepsDrawLists) {
+TEST_F(ImGuiLayerTest, PassCallsEnabledKeepsDrawLists) {
     EXPECT_EQ(layer->DrawData(), nullptr);
     engine.Frames(2);
     EXPECT_EQ(panel->passes, 2);
@@ -98,7 +98,7 @@ TEST_F(ImGuiLayerTest, CanceledPressClicksNothing) {
     EXPECT_EQ(panel->taps, 1);
 }
 
-TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
+TEST_F(ImGuiLayerTest, PointerIsGuisOnlyOverElements) {
     class Small : public runtime::Component {
     public:
         void OnGUI() override { runtime::GUI::Button({100.f, 100.f, 200.f, 100.f}, "OK"); }
@@ -119,7 +119,7 @@ TEST_F(ImGuiLayerTest, PointerBelongsToTheGuiOnlyOverItsElements) {
 
 // Typed text, the keys, the wheel and the right button reach the GUI; while a text field is in use
 // the game reads no keys, and over a GUI window no wheel or right button.
-TEST_F(ImGuiLayerTest, KeysTextWheelAndRightButtonReachTheGui) {
+TEST_F(ImGuiLayerTest, KeysTextWheelButtonReachGui) {
     class Form : public runtime::Component {
     public:
         void OnGUI() override {

@@ -56,7 +56,7 @@ protected:
     int logToken = 0;
 };
 
-TEST_F(NavLevelTest, AgentWalksAroundTheWallToItsDestinationAndStaysOnTheMesh) {
+TEST_F(NavLevelTest, AgentWalksAroundWallOnTheMesh) {
     auto walker = Walker("Enemy", {0, 0, -6});
     Load({walker});
     ASSERT_TRUE(surface->BuildNavMesh());
@@ -80,7 +80,7 @@ TEST_F(NavLevelTest, AgentWalksAroundTheWallToItsDestinationAndStaysOnTheMesh) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(NavLevelTest, RebuiltMeshAfterMovingTheWallChangesTheRoute) {
+TEST_F(NavLevelTest, MovedWallRebuildChangesRoute) {
     auto walker = Walker("Enemy", {0, 0, -6});
     Load({walker});
     ASSERT_TRUE(surface->BuildNavMesh());
@@ -158,7 +158,7 @@ TEST_F(NavLevelTest, DisabledAgentLeavesItsObjectAlone) {
     EXPECT_LT(glm::distance(walker->GetTransform().GetPosition(), glm::vec3(-10, 0, 12)), 0.2f);
 }
 
-TEST_F(NavLevelTest, AgentOffTheMeshSnapsWhenCloseOrWarnsOnce) {
+TEST_F(NavLevelTest, OffMeshAgentSnapsOrWarnsOnce) {
     auto near = Walker("Near", {-10.f, 0.6f, 10.3f});
     auto far = Walker("Far", {60.f, 0.f, 60.f});
     Load({near, far});
@@ -184,7 +184,7 @@ TEST_F(NavLevelTest, AgentOffTheMeshSnapsWhenCloseOrWarnsOnce) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
-TEST_F(NavLevelTest, AgentsWaitingBeforeTheFirstBuildStartOnceItExists) {
+TEST_F(NavLevelTest, AgentsWaitForTheFirstBuild) {
     auto walker = Walker("Enemy", {-10, 0, -10});
     Load({walker});
     engine.Frames(5);
@@ -213,7 +213,7 @@ TEST_F(NavLevelTest, AgentsAvoidEachOther) {
 
 // Chasers sent after a target every frame while it walks round the wall in small steps, then after
 // it when it jumps to the far side: they follow it all the way and end next to it each time.
-TEST_F(NavLevelTest, ChasersFollowATargetThatMovesEveryFrame) {
+TEST_F(NavLevelTest, ChasersFollowAMovingTarget) {
     std::vector<std::shared_ptr<GameObject>> chasers{Walker("A", {-8, 0, -9}), Walker("B", {-10, 0, -9}),
                                                      Walker("C", {-12, 0, -9})};
     Load(chasers);
@@ -252,7 +252,7 @@ TEST_F(NavLevelTest, ChasersFollowATargetThatMovesEveryFrame) {
 
 // A surface built again from the same geometry and settings (a level played again) takes the mesh
 // of the last build; any change of either builds anew.
-TEST_F(NavLevelTest, RebuildOfUnchangedGeometryTakesTheLastMesh) {
+TEST_F(NavLevelTest, UnchangedRebuildTakesLastMesh) {
     Load({});
     ASSERT_TRUE(surface->BuildNavMesh());
     auto built = surface->GetData();
@@ -284,7 +284,7 @@ TEST_F(NavLevelTest, CrowdGrowsBeyondItsFirstCapacity) {
     EXPECT_EQ(engine.Get().GetSubsystem<runtime::NavigationSystem>()->AgentCount(), 150u);
 }
 
-TEST_F(NavLevelTest, StoppingDistanceStopsShortOfTheDestination) {
+TEST_F(NavLevelTest, StoppingDistanceStopsShort) {
     auto walker = Walker("Enemy", {-10, 0, -10});
     Load({walker});
     ASSERT_TRUE(surface->BuildNavMesh());
@@ -299,7 +299,7 @@ TEST_F(NavLevelTest, StoppingDistanceStopsShortOfTheDestination) {
     EXPECT_FALSE(agent.HasPath());
 }
 
-TEST_F(NavLevelTest, BuildWithoutGeometryFailsWithAClearError) {
+TEST_F(NavLevelTest, EmptyBuildFailsWithClearError) {
     Load({});
     floor->SetActive(false);
     wall->SetActive(false);
@@ -321,7 +321,7 @@ TEST_F(NavLevelTest, GeometryOutsideTheLayerMaskIsLeftOut) {
     EXPECT_EQ(masked.TriangleCount(), 12u);
 }
 
-TEST(NavGeometryTest, SourceBoxesBuildAMeshWithoutPhysics) {
+TEST(NavGeometryTest, SourceBoxesBuildMeshNoPhysics) {
     testing_support::TestEngine engine;
     auto ground = GameObject::Create("Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});
@@ -345,7 +345,7 @@ TEST(NavGeometryTest, SourceBoxesBuildAMeshWithoutPhysics) {
 
 namespace {
 
-TEST(NavSceneFileTest, NavigationComponentsLoadFromSceneFiles) {
+TEST(NavSceneFileTest, ComponentsLoadFromSceneFiles) {
     testing_support::TestEngine engine;
     runtime::RegisterNavLibrary();
     auto roots = runtime::SceneLoader::LoadSceneText(R"({"objects": [

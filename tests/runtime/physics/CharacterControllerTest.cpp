@@ -15,7 +15,7 @@ protected:
     }
 };
 
-TEST_F(CharacterControllerTest, FallsOntoGroundAndReportsGrounded) {
+TEST_F(CharacterControllerTest, FallsAndReportsGrounded) {
     Ground();
     auto* controller = Controller({0, 3, 0});
     Load();
@@ -34,7 +34,7 @@ TEST_F(CharacterControllerTest, FallsOntoGroundAndReportsGrounded) {
     EXPECT_FALSE(controller->IsGrounded());
 }
 
-TEST_F(CharacterControllerTest, SlidesAlongAWallInsteadOfPassingThrough) {
+TEST_F(CharacterControllerTest, SlidesAlongWallNotThrough) {
     Ground();
     auto wall = Object("Wall", {2, 1, 0});
     Box(*wall, {1, 2, 20});
@@ -54,7 +54,7 @@ TEST_F(CharacterControllerTest, SlidesAlongAWallInsteadOfPassingThrough) {
     EXPECT_NEAR(moved.z, 0.5f, 1e-3f);
 }
 
-TEST_F(CharacterControllerTest, StartsInsideTheGroundAndStepsOut) {
+TEST_F(CharacterControllerTest, StepsOutOfTheGround) {
     Ground();
     auto* controller = Controller({0, 0.6f, 0});  // the capsule's bottom 0.4 below the ground's top
     Load();
@@ -63,7 +63,7 @@ TEST_F(CharacterControllerTest, StartsInsideTheGroundAndStepsOut) {
     EXPECT_TRUE(controller->IsGrounded());
 }
 
-TEST_F(CharacterControllerTest, DisabledControllerDoesNotMove) {
+TEST_F(CharacterControllerTest, DisabledDoesNotMove) {
     auto* controller = Controller({0, 3, 0});
     Load();
     controller->SetEnabled(false);

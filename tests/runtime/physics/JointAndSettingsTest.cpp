@@ -25,7 +25,7 @@ constexpr const char* kArm = R"({"objects": [
          "axis": [0, 1, 0], "swingAxis": [1, 0, 0], "lowTwistLimit": -10, "highTwistLimit": 10,
          "swing1Limit": 30, "swing2Limit": 30}]}]}]})";
 
-TEST_F(JointTest, RagdollJointFromSceneFileHoldsTheLowerPartAtItsAnchor) {
+TEST_F(JointTest, SceneRagdollJointHoldsAtAnchor) {
     auto roots = runtime::SceneLoader::LoadSceneText(kArm, "arm");
     ASSERT_EQ(roots.size(), 1u);
     engine.Load(roots);
@@ -63,7 +63,7 @@ TEST(PhysicsSettingsTest, ProjectFileAndLayerMatrix) {
 
 class StaticGeometryTest : public PhysicsFixture {};
 
-TEST_F(StaticGeometryTest, StaticBoxesAndMeshesGiveWorldTrianglesWithTheirNavigationFlag) {
+TEST_F(StaticGeometryTest, GivesWorldTrianglesWithNavFlag) {
     auto floor = Object("Floor", {0, -0.5f, 0});
     Box(*floor, {10, 1, 10});
     auto pillar = Object("Pillar", {3, 1, 0});

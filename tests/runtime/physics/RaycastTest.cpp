@@ -11,7 +11,7 @@ namespace {
 
 class RaycastTest : public PhysicsFixture {};
 
-TEST_F(RaycastTest, HitReportsColliderPointNormalAndDistance) {
+TEST_F(RaycastTest, HitGivesColliderPointNormalDistance) {
     auto wall = Object("Wall", {0, 0, 10});
     auto box = Box(*wall, {4, 4, 2});
     Load();
@@ -63,7 +63,7 @@ TEST_F(RaycastTest, LayerMaskAndDistanceLimits) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "zero direction";
 }
 
-TEST_F(RaycastTest, DisabledCollidersAndIgnoredTriggersAreNotHit) {
+TEST_F(RaycastTest, SkipsDisabledAndIgnoredTriggers) {
     auto front = Object("Front", {0, 0, 5});
     auto frontBox = Box(*front, {1, 1, 1});
     auto zone = Object("Zone", {0, 0, 8});
@@ -88,7 +88,7 @@ TEST_F(RaycastTest, DisabledCollidersAndIgnoredTriggersAreNotHit) {
     EXPECT_EQ(hit.GetGameObject(), zone.get()) << "an inactive object's collider stays out";
 }
 
-TEST_F(RaycastTest, SeesObjectsMovedBetweenStepsAndTheRightColliderOfABody) {
+TEST_F(RaycastTest, SeesMovedObjectsAndRightCollider) {
     auto crate = Object("Crate", {0, 0, 10});
     auto first = Box(*crate, {1, 1, 1});
     auto second = crate->AddComponent<runtime::BoxCollider>();
@@ -115,7 +115,7 @@ TEST_F(RaycastTest, SeesObjectsMovedBetweenStepsAndTheRightColliderOfABody) {
     EXPECT_EQ(hit.GetGameObject(), post.get());
 }
 
-TEST_F(RaycastTest, OverlapSphereHonoursDistanceLayersAndTriggers) {
+TEST_F(RaycastTest, OverlapHonoursDistanceLayersTriggers) {
     auto nearBox = Object("NearBox", {1.4f, 0, 0});
     Box(*nearBox, {1, 1, 1});  // its face is 0.9 from the centre
     auto farBox = Object("FarBox", {3, 0, 0});

@@ -11,7 +11,7 @@ namespace {
 
 class RigidbodyTest : public PhysicsFixture {};
 
-TEST_F(RigidbodyTest, DynamicBodyFallsUnderGravityAndWritesItsTransform) {
+TEST_F(RigidbodyTest, DynamicBodyFallsAndWritesTransform) {
     auto ball = Object("Ball", {0, 10, 0});
     ball->AddComponent<runtime::SphereCollider>();
     auto body = Body(*ball);
@@ -27,7 +27,7 @@ TEST_F(RigidbodyTest, DynamicBodyFallsUnderGravityAndWritesItsTransform) {
 }
 
 // The step writes a nested body back through its turned, scaled parent; what hangs below it follows.
-TEST_F(RigidbodyTest, WriteBackReachesWhatHangsBelowTheBody) {
+TEST_F(RigidbodyTest, WriteBackReachesChildren) {
     auto frame = Object("Frame", {2, 8, 0});
     frame->GetTransform().SetEulerAngles({0, 30, 10});
     frame->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
@@ -69,7 +69,8 @@ TEST_F(RigidbodyTest, RestingBodiesFallAsleepAtEveryAngle) {
     EXPECT_EQ(awake, 0);
 }
 
-TEST_F(RigidbodyTest, KinematicMovePositionIsReachedAtTheNextStepAndPushesOnTheWay) {
+// It pushes what is on the way.
+TEST_F(RigidbodyTest, KinematicMoveArrivesNextStep) {
     Ground();
     auto pusher = Object("Pusher", {-3, 0.5f, 0});
     Box(*pusher, {1, 1, 1});
@@ -98,7 +99,8 @@ TEST_F(RigidbodyTest, KinematicMovePositionIsReachedAtTheNextStepAndPushesOnTheW
     EXPECT_GT(crate->GetTransform().GetPosition().x, pusher->GetTransform().GetPosition().x + 0.9f);
 }
 
-TEST(KinematicTeleportTest, PushesNothingWhileATransformMoveDoes) {
+// A move by the transform does push.
+TEST(KinematicTeleportTest, PushesNothing) {
     struct Case {
         const char* label;
         bool teleport;
@@ -125,7 +127,8 @@ TEST(KinematicTeleportTest, PushesNothingWhileATransformMoveDoes) {
     }
 }
 
-TEST_F(RigidbodyTest, RagdollActivationTurnsKinematicPartsIntoFallingSpinningBodies) {
+// Kinematic parts become falling, spinning bodies.
+TEST_F(RigidbodyTest, RagdollActivationMakesPartsFall) {
     std::vector<runtime::Rigidbody*> parts;
     for (float mass : {1.f, 10.f}) {
         auto part = Object("Part", {mass, 5, 0});

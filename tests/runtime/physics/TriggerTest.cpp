@@ -10,7 +10,7 @@ namespace {
 
 class TriggerTest : public PhysicsFixture {};
 
-TEST_F(TriggerTest, KinematicBodyMovedByItsTransformEntersStaticTriggerOnce) {
+TEST_F(TriggerTest, MovedKinematicEntersTriggerOnce) {
     auto zone = Object("Zone", {0, 0, 0});
     Box(*zone, {2, 2, 2}, true);
     auto zoneLog = zone->AddComponent<ContactRecorder>();
@@ -41,7 +41,8 @@ TEST_F(TriggerTest, KinematicBodyMovedByItsTransformEntersStaticTriggerOnce) {
     EXPECT_EQ(zoneLog->Count("enter:Mover"), 2);
 }
 
-TEST_F(TriggerTest, FallingBodyEntersTriggerOnceAndTwoStaticCollidersNever) {
+// Two static colliders never report.
+TEST_F(TriggerTest, FallingBodyEntersTriggerOnce) {
     auto zone = Object("Zone", {0, 0, 0});
     Box(*zone, {4, 1, 4}, true);
     auto zoneLog = zone->AddComponent<ContactRecorder>();
@@ -58,7 +59,7 @@ TEST_F(TriggerTest, FallingBodyEntersTriggerOnceAndTwoStaticCollidersNever) {
     EXPECT_EQ(zoneLog->Count("enter:Rock"), 0);
 }
 
-TEST_F(TriggerTest, SolidBodiesReportOneCollisionEnterWhileResting) {
+TEST_F(TriggerTest, RestingBodiesReportOneEnter) {
     Ground();
     auto crate = Object("Crate", {0, 2, 0});
     Box(*crate, {1, 1, 1});
@@ -70,7 +71,8 @@ TEST_F(TriggerTest, SolidBodiesReportOneCollisionEnterWhileResting) {
     EXPECT_NEAR(crate->GetTransform().GetPosition().y, 0.5f, 0.05f);
 }
 
-TEST_F(TriggerTest, DisabledColliderStopsReportingWithoutExitAndRegistryForgetsIt) {
+// The registry forgets it.
+TEST_F(TriggerTest, DisabledColliderStopsWithoutExit) {
     auto zone = Object("Zone", {0, 0, 0});
     auto trigger = Box(*zone, {2, 2, 2}, true);
     auto zoneLog = zone->AddComponent<ContactRecorder>();
@@ -96,7 +98,7 @@ TEST_F(TriggerTest, DisabledColliderStopsReportingWithoutExitAndRegistryForgetsI
     EXPECT_EQ(zoneLog->Count("enter:Mover"), 2);
 }
 
-TEST_F(TriggerTest, IgnoredLayerPairProducesNoTriggerOrContact) {
+TEST_F(TriggerTest, IgnoredLayerPairNoTriggerOrContact) {
     Physics().Settings().SetLayersCollide(8, 10, false);
     auto zone = Object("Zone", {5, 0, 0}, 8);
     Box(*zone, {2, 2, 2}, true);

@@ -168,7 +168,7 @@ TEST_F(OffscreenFrame, PixelsShowSkyBoxShadowAndButton) {
     std::filesystem::remove(path);
 }
 
-TEST_F(OffscreenFrame, AlikeRenderersShareOneInstancedDrawAndAllAppear) {
+TEST_F(OffscreenFrame, AlikeRenderersShareADrawAllAppear) {
     int before = platform->GetRenderer().DrawCalls();
     std::vector<glm::vec3> spots = {{-2.f, 0.5f, 2.f}, {2.f, 0.5f, 2.f}, {-1.5f, 0.5f, -2.f}};
     for (const glm::vec3& at : spots) {
@@ -213,7 +213,7 @@ TEST_F(OffscreenFrame, ImmediateModeGuiIsDrawnOverTheScene) {
     engine.Frames(1);
 }
 
-TEST_F(OffscreenFrame, MaterialsSwapAtRunTimeAndUnlitOnesShowTheirExactColour) {
+TEST_F(OffscreenFrame, MaterialsSwapUnlitShowExactColour) {
     auto* box = engine.Get().FindGameObject("Box")->GetComponent<MeshRenderer>();
     box->SetMaterial(std::make_shared<Material>(glm::vec4(0.2f, 0.4f, 1.f, 1.f), false));
     engine.Frames(1);

@@ -166,7 +166,7 @@ TEST_F(PlatformEvents, MouseEventsMadeFromTouchesCountOnce) {
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
 }
 
-TEST_F(PlatformEvents, BackgroundPausesOnceAndQuitEndsTheRun) {
+TEST_F(PlatformEvents, BackgroundPausesOnceQuitEnds) {
     std::vector<bool> calls;
     int token = Application::SubscribePause([&](bool paused) { calls.push_back(paused); });
     SDL_Event e{};
@@ -266,7 +266,8 @@ TEST_F(PlatformEvents, SleepTimeoutKeepsTheScreenOn) {
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
-TEST(PlatformOptionsTest, WindowSizesAreCheckedAndHeadlessRefusesVideoOptions) {
+// Headless runs refuse video options.
+TEST(PlatformOptionsTest, WindowSizesAreChecked) {
     struct Case {
         const char* text;
         bool ok;
@@ -298,7 +299,7 @@ TEST(PlatformOptionsTest, WindowSizesAreCheckedAndHeadlessRefusesVideoOptions) {
     EXPECT_TRUE(FinishPlatform(engine.Get(), options, error));
 }
 
-TEST(PlatformOptionsTest, StartAndFinishWriteTheFinalFrameAsPng) {
+TEST(PlatformOptionsTest, StartAndFinishWriteFramePng) {
     testing_support::TestEngine engine;
     PlatformOptions options;
     options.offscreen = true;

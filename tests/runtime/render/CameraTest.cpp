@@ -26,7 +26,7 @@ protected:
     Camera* camera = nullptr;
 };
 
-TEST_F(CameraMath, ScreenRightIsTheCamerasPlusXAndUpIsPlusY) {
+TEST_F(CameraMath, ScreenRightIsPlusXUpIsPlusY) {
     Transform& t = camera->GetTransform();
     glm::vec3 ahead = t.GetPosition() + t.Forward() * 10.f;
     glm::vec3 centre = camera->WorldToScreenPoint(ahead);
@@ -41,7 +41,7 @@ TEST_F(CameraMath, ScreenRightIsTheCamerasPlusXAndUpIsPlusY) {
     EXPECT_LT(camera->WorldToScreenPoint(t.GetPosition() - t.Forward()).z, 0.f);
 }
 
-TEST_F(CameraMath, ScreenPointToRayAndWorldToScreenPointAgree) {
+TEST_F(CameraMath, ScreenToRayAndWorldToScreenAgree) {
     const glm::vec3 points[] = {{0.f, 0.f, 0.f}, {3.f, -1.f, 5.f}, {-4.f, 6.f, 20.f}, {0.5f, 0.5f, -8.f}};
     for (const glm::vec3& world : points) {
         glm::vec3 screen = camera->WorldToScreenPoint(world);
@@ -58,7 +58,7 @@ TEST_F(CameraMath, ScreenPointToRayAndWorldToScreenPointAgree) {
     EXPECT_NEAR(angle, 45.f, 0.01f);
 }
 
-TEST(PrimitivesTest, ShapesHaveConsistentBuffersAndUnitNormals) {
+TEST(PrimitivesTest, ShapesConsistentWithUnitNormals) {
     for (const char* name : {"Box", "Sphere", "Capsule", "Cylinder", "Plane"}) {
         std::shared_ptr<Mesh> mesh = Primitives::ByName(name);
         ASSERT_TRUE(mesh) << name;

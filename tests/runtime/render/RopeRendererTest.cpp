@@ -13,7 +13,7 @@ using namespace runtime;
 
 namespace {
 
-TEST(RopeRendererTest, TubeFollowsTheParticlesAsTheRopeMoves) {
+TEST(RopeRendererTest, TubeFollowsTheParticles) {
     testing_support::TestEngine engine;
     engine.Get().AddSubsystem(std::make_shared<PhysicsSystem>());
     auto solverObject = GameObject::Create("Solver");

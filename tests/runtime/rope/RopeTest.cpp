@@ -81,7 +81,7 @@ protected:
     std::vector<std::shared_ptr<GameObject>> roots;
 };
 
-TEST_F(RopeTest, RopeSwungThroughACapsuleReportsAContactThatMapsBackToIt) {
+TEST_F(RopeTest, SwungRopeReportsCapsuleContact) {
     auto anchorObject = Object("Anchor", {0, 3, 0});
     auto* anchor = Anchor(*anchorObject);
     MakeRope(*anchorObject, nullptr, 20, 2.5f);
@@ -118,7 +118,8 @@ TEST_F(RopeTest, RopeSwungThroughACapsuleReportsAContactThatMapsBackToIt) {
     EXPECT_EQ(events - eventsBefore, steps) << "one collision event per physics step";
 }
 
-TEST_F(RopeTest, RopeDraggedAtSixtyUnitsPerSecondDoesNotTunnelThroughACapsule) {
+// Dragged at sixty units per second.
+TEST_F(RopeTest, FastDragDoesNotTunnelCapsule) {
     auto anchorObject = Object("Anchor", {0, 2, 0});
     auto* anchor = Anchor(*anchorObject);
     Rope* rope = MakeRope(*anchorObject, nullptr, 20, 2.5f);
@@ -141,7 +142,8 @@ TEST_F(RopeTest, RopeDraggedAtSixtyUnitsPerSecondDoesNotTunnelThroughACapsule) {
     EXPECT_LT(rope->GetParticlePositions().back().x, 3.f) << "the rope is caught on the near side";
 }
 
-TEST_F(RopeTest, AnchorMovedTenUnitsAtSixtyUnitsPerSecondStaysContinuousWithBoundedEnergy) {
+// Ten units at sixty units per second; the energy stays bounded.
+TEST_F(RopeTest, FastAnchorMoveStaysContinuous) {
     auto anchorObject = Object("Anchor", {0, 3, 0});
     auto* anchor = Anchor(*anchorObject);
     auto post = Object("Post", {-3, 3, 0});
@@ -174,7 +176,7 @@ TEST_F(RopeTest, AnchorMovedTenUnitsAtSixtyUnitsPerSecondStaysContinuousWithBoun
     for (const glm::vec3& p : rope->GetParticlePositions()) EXPECT_GT(p.y, rope->GetParticleRadius() - 0.02f);
 }
 
-TEST_F(RopeTest, RopeRestsOnAColliderUntilTheColliderIsDisabled) {
+TEST_F(RopeTest, RestsOnColliderUntilDisabled) {
     auto anchorObject = Object("Anchor", {0, 3, 0});
     Anchor(*anchorObject);
     Rope* rope = MakeRope(*anchorObject, nullptr, 16, 2.f);
@@ -204,7 +206,7 @@ TEST_F(RopeTest, RopeRestsOnAColliderUntilTheColliderIsDisabled) {
     EXPECT_LT(rope->GetParticlePositions().back().y, 1.05f) << "hangs to its full length";
 }
 
-TEST_F(RopeTest, AnAttachmentAtANonFinitePointLetsTheEndHangFree) {
+TEST_F(RopeTest, NonFiniteAttachmentHangsFree) {
     auto anchorObject = Object("Anchor", {0, 3, 0});
     auto post = Object("Post", {3, 3, 0});
     Rope* rope = MakeRope(*anchorObject, post.get(), 10, 4.f);

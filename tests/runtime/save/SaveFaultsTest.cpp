@@ -105,7 +105,7 @@ TEST_F(SaveFaults, FailedWriteHoldsValuesAndLosesNothing) {
     }
 }
 
-TEST_F(SaveFaults, HeldValuesAreWrittenAtNextChangePauseOrExit) {
+TEST_F(SaveFaults, HeldValuesWrittenOnChangePauseExit) {
     struct Case {
         const char* trigger;
         void (*retry)(const std::string& path);
@@ -131,7 +131,8 @@ TEST_F(SaveFaults, HeldValuesAreWrittenAtNextChangePauseOrExit) {
     }
 }
 
-TEST_F(SaveFaults, UnwritableFolderIsOneLineNamingFolderAndReason) {
+// The line names the folder and the reason.
+TEST_F(SaveFaults, UnwritableFolderIsOneClearLine) {
     struct Case {
         const char* folder;
         const char* reason;
@@ -193,7 +194,7 @@ TEST_F(SaveFaults, BatchWritesValuesTogetherOrNotAtAll) {
     EXPECT_EQ(OnDisk(Path()), (nlohmann::json{{"id", 2}, {"player", 3}}));
 }
 
-TEST_F(SaveFaults, RefusedVersionFallsBackToTheBackupAndIsKept) {
+TEST_F(SaveFaults, RefusedVersionUsesBackupAndIsKept) {
     struct Case {
         const char* name;
         std::string text;
@@ -261,7 +262,7 @@ TEST_F(SaveFaults, TwoProcessesNeverTearOrLoseASave) {
     EXPECT_TRUE(Named(Folder(), ".tmp-").empty());
 }
 
-TEST_F(SaveFaults, SecondInstanceLockIsRefusedNamingTheFolder) {
+TEST_F(SaveFaults, SecondInstanceRefusedNamingFolder) {
     std::string folder = (m_Dir.Path() / "player").string();
     auto first = std::make_unique<runtime::InstanceLock>(folder);
     EXPECT_TRUE(first->Held());

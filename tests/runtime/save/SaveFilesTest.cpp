@@ -47,7 +47,7 @@ protected:
     int m_Token = 0;
 };
 
-TEST_F(SaveFilesTest, WritesAReadableVersionedFileAndKeepsOtherKeys) {
+TEST_F(SaveFilesTest, WritesVersionedFileKeepsOtherKeys) {
     EXPECT_FALSE(SaveFiles::HasKey("a", Path()));
     EXPECT_EQ(SaveFiles::LoadInt("a", Path(), 7), 7);
     SaveFiles::SaveInt("a", 1, Path());
@@ -84,7 +84,7 @@ TEST_F(SaveFilesTest, TypedValuesAndMismatches) {
     EXPECT_THROW(SaveFiles::SaveJson("bad", "{", Path()), std::invalid_argument);
 }
 
-TEST_F(SaveFilesTest, DamagedFileIsSetAsideAndTheBackupUsed) {
+TEST_F(SaveFilesTest, DamagedFileSetAsideBackupUsed) {
     SaveFiles::SaveInt("coins", 10, Path());
     SaveFiles::SaveInt("coins", 20, Path());
     struct Case {
@@ -130,7 +130,7 @@ TEST_F(SaveFilesTest, MissingFileWithABackupReadsTheBackup) {
 
 // Children write increasing values in a loop and are killed at random moments; whatever is on
 // disk afterwards must parse and give back a value that was written.
-TEST_F(SaveFilesTest, KilledWritersNeverLeaveAnUnreadableFile) {
+TEST_F(SaveFilesTest, KilledWritersLeaveReadableFiles) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(200, 15000);
     int lastSeen = 0;

@@ -49,7 +49,7 @@ TEST_F(PathTweenTest, CarriedChildFollowsEveryFrame) {
 }
 
 // The runner's case: three straight legs of 10 units at 6 units per second.
-TEST_F(PathTweenTest, LinearPathArrivesOnTimeAtConstantSpeedFacingAhead) {
+TEST_F(PathTweenTest, LinearPathOnTimeSteadyFacingAhead) {
     std::vector<glm::vec3> points{{0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
     const float length = 30.f;
     const float speed = 6.f;
@@ -108,7 +108,7 @@ TEST_F(PathTweenTest, KilledTweenStopsAndFiresNothing) {
     EXPECT_EQ(completed, 0) << "a killed tween can no longer complete";
 }
 
-TEST_F(PathTweenTest, ZeroLengthOrZeroDurationCompletesAtOnce) {
+TEST_F(PathTweenTest, ZeroLengthOrDurationEndsAtOnce) {
     struct Case {
         const char* name;
         std::vector<glm::vec3> points;
@@ -178,7 +178,7 @@ TEST_F(PathTweenTest, DestroyedTargetEndsTheTweenQuietly) {
     EXPECT_FALSE(tween->IsActive());
 }
 
-TEST_F(PathTweenTest, CompletionCallbackMayStartAnotherTween) {
+TEST_F(PathTweenTest, CompletionMayStartAnotherTween) {
     std::shared_ptr<runtime::PathTween> second;
     int secondCompleted = 0;
     auto first = Tweens::Path(T(), {{0, 0, 1}}, 0.1f);
@@ -273,7 +273,7 @@ private:
 
 class Idle final : public runtime::Subsystem {};
 
-TEST(TweenManagerTest, FirstTweenMayBeMadeInsideAnotherSubsystemsPhase) {
+TEST(TweenManagerTest, FirstTweenInAnotherSubsystemPhase) {
     testing_support::TestEngine engine;
     auto runner = GameObject::Create("Runner");
     engine.Load({runner});

@@ -74,7 +74,7 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(PointerRouting, PressAndReleaseOnAButtonClicksItAndIsNoWorldTap) {
+TEST_F(PointerRouting, ButtonClickIsNoWorldTap) {
     glm::vec2 button = *events->ButtonScreenPoint("StartButton");
     EXPECT_FLOAT_EQ(button.x, 540.f);
     EXPECT_FLOAT_EQ(button.y, 1920.f - 200.f);
@@ -88,7 +88,7 @@ TEST_F(PointerRouting, PressAndReleaseOnAButtonClicksItAndIsNoWorldTap) {
     EXPECT_EQ(events->WorldTaps(), 0);
 }
 
-TEST_F(PointerRouting, ReleaseAwayFromTheButtonOrOnADisabledOneGivesNoClick) {
+TEST_F(PointerRouting, ReleaseAwayOrDisabledNoClick) {
     glm::vec2 button = *events->ButtonScreenPoint("StartButton");
     Tap(button, {540.f, 600.f});
     EXPECT_EQ(clicks, 0);
@@ -129,7 +129,7 @@ TEST_F(PointerRouting, CanceledPressGivesNoClick) {
     EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(PointerRouting, PressOnAColliderReachesItsTapCallbackOnce) {
+TEST_F(PointerRouting, ColliderPressCallsTapOnce) {
     glm::vec3 onScreen = camera->WorldToScreenPoint({0.f, 0.f, 0.f});
     EXPECT_NEAR(onScreen.x, 540.f, 0.5f);
     EXPECT_NEAR(onScreen.y, 960.f, 0.5f);
@@ -146,7 +146,7 @@ TEST_F(PointerRouting, PressOnAColliderReachesItsTapCallbackOnce) {
     EXPECT_EQ(box->taps + floor->taps, 1);
 }
 
-TEST_F(PointerRouting, ScriptedTapsResolveButtonsAndCollidersByName) {
+TEST_F(PointerRouting, ScriptedTapsFindTargetsByName) {
     ScriptedInput script(ScriptedInput::Parse("0.0 tap-ui StartButton\n0.1 tap Crate\n", "taps.txt"));
     script.Attach(engine.Get());
     engine.Frames(20);
@@ -160,7 +160,8 @@ TEST_F(PointerRouting, ScriptedTapsResolveButtonsAndCollidersByName) {
     EXPECT_FALSE(events->ColliderScreenPoint("Crate"));
 }
 
-TEST_F(PointerRouting, ScriptedTapsFindTheVisiblePartOfAPartlyHiddenCollider) {
+// The tap lands on the visible part of a partly hidden collider.
+TEST_F(PointerRouting, ScriptedTapsFindVisiblePart) {
     auto shield = GameObject::Create("Shield");
     shield->AddComponent<BoxCollider>();
     shield->GetTransform().SetPosition({0.f, 0.f, -3.f});  // hides the crate's centre
@@ -174,7 +175,7 @@ TEST_F(PointerRouting, ScriptedTapsFindTheVisiblePartOfAPartlyHiddenCollider) {
     EXPECT_EQ(shieldTaps->taps, 0);
 }
 
-TEST_F(PointerRouting, FileBindingsCallRegisteredMethodsByName) {
+TEST_F(PointerRouting, FileBindingsCallMethodsByName) {
     UiMethods::Register<TapCounter>("Bound", &TapCounter::Bound);
     EXPECT_TRUE(UiMethods::Invoke(box->GetGameObject(), "Bound"));
     EXPECT_EQ(box->bound, 1);

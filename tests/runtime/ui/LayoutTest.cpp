@@ -46,7 +46,7 @@ TEST(CanvasTest, ScalesReferenceUnitsToTheScreen) {
     Screen::SetSize(1080, 1920);
 }
 
-TEST(RectTransformTest, AnchorsPivotSizeAndOffsetPlaceTheRect) {
+TEST(RectTransformTest, AnchorsPivotSizeOffsetPlace) {
     testing_support::TestEngine engine;
     Screen::SetSize(540, 960);  // scale 0.5: canvas is 1080 x 1920 units
     auto canvas = ui_test::MakeCanvas();
@@ -94,7 +94,7 @@ TEST(RectTransformTest, AnchorsPivotSizeAndOffsetPlaceTheRect) {
     Screen::SetSize(1080, 1920);
 }
 
-TEST(LayoutGroupTest, VerticalAndGridGroupsPlaceActiveChildrenOnRefresh) {
+TEST(LayoutGroupTest, VerticalAndGridPlaceActiveChildren) {
     testing_support::TestEngine engine;
     auto canvas = ui_test::MakeCanvas();
     auto column = ui_test::MakeImage(*canvas, "Column", {0.f, 0.f}, {300.f, 1000.f});

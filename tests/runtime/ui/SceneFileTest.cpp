@@ -25,7 +25,8 @@ public:
     static inline int s_Calls = 0;
 };
 
-TEST(SceneFileTest, PresentationComponentsLoadFromFilesAndClicksCallBoundMethods) {
+// Clicks call the bound methods.
+TEST(SceneFileTest, PresentationComponentsLoad) {
     testing_support::TestEngine engine;
     RegisterPresentationLibraries();
     TypeRegistry::Get().Register<StartCommand>("StartCommand");
