@@ -45,6 +45,7 @@
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/camera/CameraLibrary.h"
 #include "runtime/nav/NavLibrary.h"
+#include "runtime/particles/ParticlesLibrary.h"
 #include "runtime/physics/PhysicsLibrary.h"
 #include "runtime/render/RenderLibrary.h"
 #include "runtime/rope/RopeLibrary.h"
@@ -66,6 +67,7 @@ void RegisterGameLibrary() {
     runtime::RegisterAnimLibrary();
     runtime::RegisterRopeLibrary();
     runtime::RegisterRenderLibrary();
+    runtime::RegisterParticlesLibrary();
     runtime::RegisterUiLibrary();
     runtime::RegisterCameraLibrary();
     runtime::RegisterImGuiLibrary();

@@ -6,6 +6,7 @@
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/render/Camera.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/time/Random.h"
 
 namespace runtime {
 
@@ -26,9 +27,16 @@ void CameraBrain::SceneUnloading(Scene&) {
     m_HasLast = false;
     m_BlendElapsed = 0.f;
     m_BlendDuration = 0.f;
+    m_Shake.Stop();
+}
+
+void CameraBrain::Shake(float amplitude, float seconds, float frequency) {
+    m_Shake.Start(amplitude, seconds, frequency, Random::EffectSeed());
 }
 
 void CameraBrain::AfterLateUpdate(float deltaTime) {
+    // The shake moves only the engine camera: blends and later frames start from the steady view.
+    const glm::vec3 shake = m_Shake.Advance(deltaTime);
     Camera* camera = Camera::Main();
     VirtualCamera* best = nullptr;
     for (VirtualCamera* candidate : FindObjectsOfType<VirtualCamera>())
@@ -61,7 +69,7 @@ void CameraBrain::AfterLateUpdate(float deltaTime) {
     m_Last = state;
     m_HasLast = true;
     if (!camera) return;
-    camera->GetTransform().SetPosition(state.position);
+    camera->GetTransform().SetPosition(state.position + state.rotation * shake);
     camera->GetTransform().SetRotation(state.rotation);
     camera->SetFieldOfView(state.fieldOfView);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/app/Subsystem.h"
+#include "runtime/camera/CameraShake.h"
 #include "runtime/camera/VirtualCamera.h"
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
@@ -39,6 +40,11 @@ public:
     VirtualCamera* ActiveCamera() const { return m_Active.Get(); }
     // True while a blend is running.
     bool IsBlending() const { return m_BlendDuration > 0.f && m_BlendElapsed < m_BlendDuration; }
+    // Shakes the main camera about where the virtual cameras place it: amplitude world units,
+    // falling to nothing over seconds; seeded from the effects' side of the random generator.
+    void Shake(float amplitude, float seconds, float frequency = 18.f);
+    // The shake running, for callers that ask how far it has come.
+    const CameraShake& GetShake() const { return m_Shake; }
 
 private:
     Ref<VirtualCamera> m_Active;
@@ -47,6 +53,7 @@ private:
     CameraState m_BlendFrom;
     float m_BlendElapsed = 0.f;
     float m_BlendDuration = 0.f;
+    CameraShake m_Shake;
 };
 
 }  // namespace runtime

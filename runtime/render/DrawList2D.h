@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -33,6 +34,11 @@ public:
                  const std::shared_ptr<Texture>& texture);
     // Forgets every quad.
     void Clear();
+    // Moves the vertices from firstVertex on to position x scale + offset and multiplies their
+    // alpha (fades and pops of a part of the interface).
+    void Transform(size_t firstVertex, float scale, glm::vec2 offset, float alpha);
+    // Appends every quad of another list.
+    void Append(const DrawList2D& other);
 
     const std::vector<Vertex2D>& Vertices() const { return m_Vertices; }
     const std::vector<uint32_t>& Indices() const { return m_Indices; }

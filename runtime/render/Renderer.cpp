@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,6 +123,41 @@ void main() {
 }
 )";
 
+// Particles: one camera-facing quad per instance, its corners made from the vertex index.
+const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec4 aCentre;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aTurn;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vCorner = corner;
+    vColor = aColor;
+    vec2 q = vec2(corner.x, corner.y * aTurn.y) * (0.5 * aCentre.w);
+    float c = cos(aTurn.x), s = sin(aTurn.x);
+    vec2 r = vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+    gl_Position = uViewProjection * vec4(aCentre.xyz + uRight * r.x + uUp * r.y, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+uniform int uDisc;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a;
+    if (uDisc == 1) alpha *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+    if (alpha < 0.004) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
 GLuint CompileProgram(const char* vs, const char* fs) {
     auto compile = [](GLenum kind, const char* source) {
         GLuint shader = glCreateShader(kind);
@@ -192,10 +228,21 @@ bool SameLook(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.color == b.color && a.lit == b.lit && a.texture == b.texture;
 }
 
+// The shader reads the centre and the size as one vector, the angle and the aspect as another.
+static_assert(offsetof(ParticleQuad, size) == 3 * sizeof(float) && offsetof(ParticleQuad, aspect) == offsetof(ParticleQuad, angle) + sizeof(float),
+              "ParticleQuad must be packed as the particle shader reads it");
+
+// A run of submitted particles drawn with one call.
+struct ParticleRun {
+    size_t first = 0;
+    size_t count = 0;
+    ParticleShape shape = ParticleShape::Disc;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
-    Program lit, depth, flat;
+    Program lit, depth, flat, particles;
     GLuint whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     int shadowSize = 1024;
@@ -207,6 +254,9 @@ struct Renderer::Impl {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<DrawList2D> lists;
+    GLuint vaoParticles = 0, vboParticles = 0;
+    std::vector<ParticleQuad> particleQuads;
+    std::vector<ParticleRun> particleRuns;
 
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
@@ -335,6 +385,7 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {
     r.lit.id = CompileProgram(kLitVertex, kLitFragment);
     r.depth.id = CompileProgram(kDepthVertex, kDepthFragment);
     r.flat.id = CompileProgram(k2DVertex, k2DFragment);
+    r.particles.id = CompileProgram(kParticleVertex, kParticleFragment);
     glGenBuffers(1, &r.instanceBuffer);
     glGenTextures(1, &r.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, r.whiteTexture);
@@ -368,6 +419,19 @@ Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+
+    glGenVertexArrays(1, &r.vaoParticles);
+    glGenBuffers(1, &r.vboParticles);
+    glBindVertexArray(r.vaoParticles);
+    glBindBuffer(GL_ARRAY_BUFFER, r.vboParticles);
+    const GLsizei particleStride = sizeof(ParticleQuad);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleQuad, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleQuad, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<void*>(offsetof(ParticleQuad, angle)));
+    for (GLuint location = 0; location < 3; ++location) glVertexAttribDivisor(location, 1);
     glBindVertexArray(0);
 }
 
@@ -384,6 +448,13 @@ void Renderer::SetShadowMapSize(int size) {
 }
 
 void Renderer::Submit(const DrawList2D& list) { m_Impl->lists.push_back(list); }
+
+void Renderer::SubmitParticles(const ParticleQuad* quads, size_t count, ParticleShape shape) {
+    if (quads == nullptr || count == 0) return;
+    Impl& r = *m_Impl;
+    r.particleRuns.push_back({r.particleQuads.size(), count, shape});
+    r.particleQuads.insert(r.particleQuads.end(), quads, quads + count);
+}
 
 void Renderer::Render() {
     Impl& r = *m_Impl;
@@ -523,7 +594,42 @@ void Renderer::Render() {
             drawRun(first, last, true);
             first = last;
         }
+
+        // Particles over the meshes: depth tested so that walls hide them, blended, and not
+        // writing depth so that they do not hide one another.
+        if (!r.particleRuns.empty()) {
+            glUseProgram(r.particles.id);
+            glUniformMatrix4fv(r.particles["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+            const glm::mat4 view = camera->ViewMatrix();
+            const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+            const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+            glUniform3fv(r.particles["uRight"], 1, glm::value_ptr(right));
+            glUniform3fv(r.particles["uUp"], 1, glm::value_ptr(up));
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(r.vaoParticles);
+            glBindBuffer(GL_ARRAY_BUFFER, r.vboParticles);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.particleQuads.size() * sizeof(ParticleQuad)),
+                         r.particleQuads.data(), GL_STREAM_DRAW);
+            for (const ParticleRun& run : r.particleRuns) {
+                glUniform1i(r.particles["uDisc"], run.shape == ParticleShape::Disc ? 1 : 0);
+                // The instance attributes start at the run's first quad.
+                const GLsizei stride = sizeof(ParticleQuad);
+                const uintptr_t base = uintptr_t(run.first) * sizeof(ParticleQuad);
+                glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleQuad, position)));
+                glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleQuad, color)));
+                glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ParticleQuad, angle)));
+                glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(run.count));
+                ++m_DrawCalls;
+                m_Triangles += 2 * int64_t(run.count);
+            }
+            glDepthMask(GL_TRUE);
+            glBindVertexArray(0);
+        }
     }
+    r.particleQuads.clear();
+    r.particleRuns.clear();
 
     // The interface lists, over the scene.
     glDisable(GL_DEPTH_TEST);

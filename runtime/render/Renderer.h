@@ -6,6 +6,7 @@
 
 #include "runtime/app/Subsystem.h"
 #include "runtime/render/DrawList2D.h"
+#include "runtime/render/ParticleQuad.h"
 
 namespace runtime {
 
@@ -24,6 +25,9 @@ public:
 
     // Adds a screen-space list to draw over the scene this frame (the list is copied).
     void Submit(const DrawList2D& list);
+    // Adds particles to draw this frame after the scene's meshes, blended and without writing depth,
+    // in one instanced draw call (the quads are copied).
+    void SubmitParticles(const ParticleQuad* quads, size_t count, ParticleShape shape);
     // Draw calls issued in the last finished frame (scene, shadow, interface and GUI).
     int DrawCalls() const { return m_LastDrawCalls; }
     // Triangles drawn in the last finished frame.

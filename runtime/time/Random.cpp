@@ -7,13 +7,27 @@
 namespace runtime {
 
 namespace {
+constexpr uint64_t kDefaultSeed = 0x5eed5eedULL;
+// Keeps the side stream apart from the main one for the same seed.
+constexpr uint64_t kEffectStream = 0x9e3779b97f4a7c15ULL;
+
 std::mt19937_64& Generator() {
-    static std::mt19937_64 s_Generator(0x5eed5eedULL);
+    static std::mt19937_64 s_Generator(kDefaultSeed);
+    return s_Generator;
+}
+
+std::mt19937_64& EffectGenerator() {
+    static std::mt19937_64 s_Generator(kDefaultSeed ^ kEffectStream);
     return s_Generator;
 }
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Generator().seed(seed);
+    EffectGenerator().seed(seed ^ kEffectStream);
+}
+
+uint64_t Random::EffectSeed() { return EffectGenerator()(); }
 
 uint64_t Random::EntropySeed() {
     try {

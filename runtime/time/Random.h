@@ -18,6 +18,10 @@ public:
     static float Range(float min, float max);
     // Float in [0, 1].
     static float Value();
+    // A seed for cosmetic randomness (particles, camera shake), from a side stream that InitState
+    // seeds with the same seed: a run replays its effects exactly, and drawing them leaves the
+    // sequence the game plays by untouched, so effects never change a level's outcome.
+    static uint64_t EffectSeed();
 };
 
 }  // namespace runtime

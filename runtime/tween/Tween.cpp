@@ -32,6 +32,11 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+Tween& Tween::SetUnscaled(bool unscaled) {
+    m_Unscaled = unscaled;
+    return *this;
+}
+
 void Tween::Kill(bool complete) {
     if (m_Killed) return;
     if (complete) Complete();

@@ -31,6 +31,8 @@ public:
     Tween& SetAutoKill(bool autoKill);
     // Sets the callback run once when the last loop ends.
     Tween& OnComplete(std::function<void()> callback);
+    // Plays on unscaled real time instead of game time (interface motion).
+    Tween& SetUnscaled(bool unscaled);
 
     // Stops the tween for good; the completion callback runs only when complete is true, after
     // the tween jumps to its end.
@@ -59,6 +61,7 @@ public:
     Ease GetEase() const { return m_Ease; }
     int Loops() const { return m_Loops; }
     bool AutoKill() const { return m_AutoKill; }
+    bool Unscaled() const { return m_Unscaled; }
 
     // Advances by seconds of game time (the manager's step).
     void Advance(float seconds);
@@ -85,6 +88,7 @@ private:
     LoopType m_LoopType = LoopType::Restart;
     int m_CompletedLoops = 0;
     bool m_AutoKill = true;
+    bool m_Unscaled = false;
     bool m_Killed = false;
     bool m_Complete = false;
     bool m_Playing = true;

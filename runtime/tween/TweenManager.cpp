@@ -5,6 +5,7 @@
 
 #include "runtime/app/Engine.h"
 #include "runtime/log/Log.h"
+#include "runtime/time/Time.h"
 #include "runtime/tween/Tween.h"
 
 namespace runtime {
@@ -34,9 +35,10 @@ size_t TweenManager::ActiveCount() const {
 void TweenManager::AfterUpdate(float deltaTime) {
     // Tweens made by callbacks during this step start playing on the next one.
     auto playing = m_Tweens;
+    const float unscaled = Time::UnscaledDeltaTime();
     for (auto& tween : playing) {
         try {
-            tween->Advance(deltaTime);
+            tween->Advance(tween->Unscaled() ? unscaled : deltaTime);
         } catch (const std::exception& e) {
             Log::Exception(e.what(), "at a tween's completion callback");
         }

@@ -1,10 +1,16 @@
 #include "runtime/ui/Button.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/log/Log.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/time/Time.h"
 #include "runtime/ui/Graphic.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UiMethods.h"
 
 namespace runtime {
@@ -20,15 +26,27 @@ void Button::VisitFields(FieldVisitor& v) {
     v.Visit("normalColor", _normalColor);
     v.Visit("pressedColor", _pressedColor);
     v.Visit("disabledColor", _disabledColor);
+    v.Visit("pressScale", _pressScale);
+    v.Visit("pressSeconds", _pressSeconds);
+    if (v.IsReading() && !(_pressScale > 0.f && _pressScale <= 2.f))
+        v.Refuse("pressScale", "must be above 0 and at most 2, got " + std::to_string(_pressScale));
+    if (v.IsReading() && !(_pressSeconds >= 0.f && _pressSeconds <= 10.f))
+        v.Refuse("pressSeconds", "must be from 0 to 10 seconds, got " + std::to_string(_pressSeconds));
     v.Visit("onClick", _onClick);
 }
 
 void Button::OnEnable() {
     m_Pressed = false;
+    m_HoldDown = 0.f;
+    m_Scale = 1.f;
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->SetDrawScale(1.f);
     ApplyTint();
 }
 
-void Button::Update() { ApplyTint(); }
+void Button::Update() {
+    ApplyTint();
+    AnimatePress();
+}
 
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;
@@ -65,8 +83,19 @@ void Button::Click() {
 }
 
 void Button::SetPressed(bool pressed) {
+    if (pressed && _interactable && !m_Pressed) m_HoldDown = _pressSeconds;
     m_Pressed = pressed && _interactable;
     ApplyTint();
+}
+
+void Button::AnimatePress() {
+    const float seconds = Time::UnscaledDeltaTime();
+    m_HoldDown = std::max(0.f, m_HoldDown - seconds);
+    const float target = m_Pressed || m_HoldDown > 0.f ? _pressScale : 1.f;
+    if (m_Scale == target) return;
+    const float step = _pressSeconds > 0.f ? std::abs(1.f - _pressScale) * seconds / _pressSeconds : 1.f;
+    m_Scale = m_Scale < target ? std::min(target, m_Scale + step) : std::max(target, m_Scale - step);
+    if (auto* rect = GetGameObject().GetComponent<RectTransform>()) rect->SetDrawScale(m_Scale);
 }
 
 Graphic* Button::TargetGraphic() const { return GetGameObject().GetComponent<Graphic>(); }

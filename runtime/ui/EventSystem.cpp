@@ -20,6 +20,7 @@
 #include "runtime/time/Time.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/LayoutGroup.h"
 #include "runtime/ui/RectTransform.h"
@@ -38,6 +39,54 @@ std::vector<Canvas*> RootCanvases() {
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return roots;
+}
+
+// What a part of the interface does to the quads below it: positions become p x scale + offset,
+// alphas are multiplied.
+struct DrawEffect {
+    float scale = 1.f;
+    glm::vec2 offset{0.f};
+    float alpha = 1.f;
+
+    bool Changes() const { return scale != 1.f || offset != glm::vec2(0.f) || alpha != 1.f; }
+    // Adds an object's own draw scale and group alpha under this effect.
+    DrawEffect Under(const GameObject& object) const {
+        DrawEffect effect = *this;
+        if (auto* rect = object.GetComponent<RectTransform>(); rect && rect->DrawScale() != 1.f) {
+            // About the pivot c: p -> c + (p - c) s, placed under the parents' effect.
+            const float own = rect->DrawScale();
+            effect.offset += effect.scale * rect->PivotScreenPoint() * (1.f - own);
+            effect.scale *= own;
+        }
+        if (auto* group = object.GetComponent<CanvasGroup>(); group && group->IsEnabled())
+            effect.alpha *= group->GetAlpha();
+        return effect;
+    }
+};
+
+// The effect of an object's parents, from the top of its interface down.
+DrawEffect EffectAbove(const GameObject& object) {
+    std::vector<const GameObject*> parents;
+    for (const GameObject* at = object.GetParent(); at != nullptr; at = at->GetParent()) parents.push_back(at);
+    DrawEffect effect;
+    for (auto it = parents.rbegin(); it != parents.rend(); ++it) effect = effect.Under(**it);
+    return effect;
+}
+
+// Draws an active object's graphics and those below it, depth first in file order.
+void DrawTree(const GameObject& object, DrawList2D& list, const DrawEffect& above) {
+    if (!object.ActiveSelf()) return;
+    const DrawEffect effect = above.Under(object);
+    // A fully faded part draws nothing, and nothing below it shows either.
+    if (effect.alpha <= 0.f) return;
+    for (const auto& component : object.GetAllComponents()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
+        const size_t first = list.Vertices().size();
+        graphic->Populate(list);
+        if (effect.Changes()) list.Transform(first, effect.scale, effect.offset, effect.alpha);
+    }
+    for (const auto& child : object.GetChildren()) DrawTree(*child, list, effect);
 }
 }  // namespace
 
@@ -84,7 +133,10 @@ bool EventSystem::IsPointerOverUi(glm::vec2 screenPoint) { return !RaycastAll(sc
 
 void EventSystem::SceneLoaded(Scene&) { HoldOffUiPresses(kSceneLoadHoldOff); }
 
-void EventSystem::SceneUnloading(Scene&) { m_TapLayers = Physics::DefaultRaycastLayers; }
+void EventSystem::SceneUnloading(Scene&) {
+    m_TapLayers = Physics::DefaultRaycastLayers;
+    m_Fades.clear();
+}
 
 void EventSystem::HoldOffUiPresses(float seconds) {
     m_HoldOffUntil = std::max(m_HoldOffUntil, Time::UnscaledTimeAsDouble() + double(seconds));
@@ -164,9 +216,36 @@ void EventSystem::RefreshLayouts() {
 
 void EventSystem::BuildDrawList(DrawList2D& list) {
     RefreshLayouts();
-    for (Canvas* canvas : RootCanvases())
-        for (Graphic* graphic : canvas->GetGameObject().GetComponentsInChildren<Graphic>())
-            if (graphic->IsActiveAndEnabled()) graphic->Populate(list);
+    for (Canvas* canvas : RootCanvases()) DrawTree(canvas->GetGameObject(), list, EffectAbove(canvas->GetGameObject()));
+    AppendFades(list);
+}
+
+void EventSystem::FadeOut(const GameObject& object, float seconds, float endScale) {
+    Engine* engine = Engine::Current();
+    if (!(seconds > 0.f) || !object.ActiveInHierarchy() || !engine || !engine->GetSubsystem<Renderer>()) return;
+    RefreshLayouts();
+    Fade fade;
+    fade.quads = std::make_shared<DrawList2D>();
+    DrawTree(object, *fade.quads, EffectAbove(object));
+    if (fade.quads->Indices().empty()) return;
+    auto* rect = object.GetComponent<RectTransform>();
+    fade.pivot = rect ? rect->PivotScreenPoint() : glm::vec2(float(Screen::Width()), float(Screen::Height())) * 0.5f;
+    fade.start = Time::UnscaledTimeAsDouble();
+    fade.seconds = seconds;
+    fade.endScale = endScale;
+    m_Fades.push_back(std::move(fade));
+}
+
+void EventSystem::AppendFades(DrawList2D& list) {
+    const double now = Time::UnscaledTimeAsDouble();
+    std::erase_if(m_Fades, [now](const Fade& fade) { return now - fade.start >= double(fade.seconds); });
+    for (const Fade& fade : m_Fades) {
+        const float t = std::clamp(float((now - fade.start) / double(fade.seconds)), 0.f, 1.f);
+        const float scale = 1.f + (fade.endScale - 1.f) * t;
+        DrawList2D quads = *fade.quads;
+        quads.Transform(0, scale, fade.pivot * (1.f - scale), (1.f - t) * (1.f - t));
+        list.Append(quads);
+    }
 }
 
 void EventSystem::Render() {

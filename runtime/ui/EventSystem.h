@@ -66,8 +66,15 @@ public:
     void SceneUnloading(Scene& scene) override;
     // Lays out every canvas now.
     void RefreshLayouts();
-    // The interface quads of every canvas, in drawing order.
+    // The interface quads of every canvas, in drawing order (draw scales and group alphas
+    // applied), then those of the parts fading out.
     void BuildDrawList(DrawList2D& list);
+    // Keeps drawing what an object of the interface shows now, over everything else, fading it out
+    // and scaling it towards endScale about its pivot over seconds of real time: a panel switched
+    // off right after this call leaves smoothly. Nothing is kept without a renderer.
+    void FadeOut(const GameObject& object, float seconds, float endScale);
+    // Parts still fading out.
+    size_t FadingOut() const { return m_Fades.size(); }
     // The screen centre of the first active button of an object of that name, or nothing.
     std::optional<glm::vec2> ButtonScreenPoint(const std::string& name);
     // A screen point where the main camera sees the collider of the first active object of that
@@ -78,8 +85,18 @@ public:
     int WorldTaps() const { return m_WorldTaps; }
 
 private:
+    // What is left on screen of a part of the interface switched off.
+    struct Fade {
+        std::shared_ptr<DrawList2D> quads;
+        glm::vec2 pivot{0.f};
+        double start = 0.0;
+        float seconds = 0.f;
+        float endScale = 1.f;
+    };
+
     void Press(glm::vec2 position);
     void Release(glm::vec2 position);
+    void AppendFades(DrawList2D& list);
 
     Ref<Button> m_Pressed;
     bool m_PressOnUi = false;
@@ -87,6 +104,7 @@ private:
     int m_WorldTaps = 0;
     double m_HoldOffUntil = -1.0;
     int m_TapLayers = Physics::DefaultRaycastLayers;
+    std::vector<Fade> m_Fades;
 };
 
 }  // namespace runtime

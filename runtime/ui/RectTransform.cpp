@@ -54,6 +54,13 @@ void RectTransform::GetScreenRect(glm::vec2& topLeft, glm::vec2& bottomRight) co
     bottomRight = glm::vec2(rect.max.x * scale, height - rect.min.y * scale);
 }
 
+glm::vec2 RectTransform::PivotScreenPoint() const {
+    glm::vec2 topLeft, bottomRight;
+    GetScreenRect(topLeft, bottomRight);
+    // Screen rows run downwards; the pivot's fractions run upwards.
+    return {topLeft.x + (bottomRight.x - topLeft.x) * pivot.x, bottomRight.y - (bottomRight.y - topLeft.y) * pivot.y};
+}
+
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - OffsetMin();
     sizeDelta -= change;

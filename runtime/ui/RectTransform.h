@@ -45,6 +45,16 @@ public:
     RectTransform* GetParentRect() const;
     // Sets anchors, pivot and size so the element sits at a rectangle of its parent (layout groups).
     void SetInsetFromParentTopLeft(glm::vec2 offset, glm::vec2 size);
+    // The pivot in screen pixels, origin top left.
+    glm::vec2 PivotScreenPoint() const;
+
+    // Drawing only: what this element and those below it draw is scaled about its pivot (presses,
+    // pops); layout and pointer hits keep the unscaled rectangle.
+    float DrawScale() const { return m_DrawScale; }
+    void SetDrawScale(float scale) { m_DrawScale = scale; }
+
+private:
+    float m_DrawScale = 1.f;
 };
 
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/CanvasGroup.h"
 #include "runtime/ui/GraphicRaycaster.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/LayoutGroup.h"
@@ -15,6 +16,7 @@ void RegisterUiLibrary() {
     TypeRegistry& registry = TypeRegistry::Get();
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Image>("Image");
     registry.Register<Text>("Text");
     registry.Register<Button>("Button");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace runtime {
+
+class GameObject;
+class Tween;
+
+// Short transitions of parts of the interface on real time: a part comes in by fading from
+// nothing and growing from a smaller scale; a part switched off leaves its last look on screen,
+// fading and shrinking. Drawing only: layout, hits and the objects' states are not touched.
+class UiFade {
+public:
+    // Fades an active object in over seconds, growing from fromScale about its pivot (with a small
+    // overshoot); returns the tween, or null when there is nothing to play.
+    static std::shared_ptr<Tween> In(GameObject& object, float seconds, float fromScale);
+    // Keeps the object's present look on screen fading out over seconds towards toScale; call it
+    // right before switching the object off. A fade-in still running on it stops.
+    static void Out(GameObject& object, float seconds, float toScale);
+};
+
+}  // namespace runtime
