@@ -18,9 +18,8 @@ void MarketViewPanel::Initialize() {
 }
 
 void MarketViewPanel::Show() {
-    UI::PanelTransition::Begin(_transitionSeconds);
     m_IsVisible = true;
-    if (auto* panel = _myPanel.Get()) panel->SetActive(true);
+    UI::PanelTransition::Show(_myPanel.Get(), _transitionSeconds);
     ShowStore(_indexDefaultPanel);
 }
 
@@ -33,9 +32,8 @@ void MarketViewPanel::ShowStore(int idPanel) {
 }
 
 void MarketViewPanel::Hide() {
-    UI::PanelTransition::Begin(_transitionSeconds);
     m_IsVisible = false;
-    if (auto* panel = _myPanel.Get()) panel->SetActive(false);
+    UI::PanelTransition::Hide(_myPanel.Get(), _transitionSeconds);
     if (auto* current = m_CurrentPanelView.Get()) current->Hide();
     m_CurrentPanelView = nullptr;
 }

@@ -1,6 +1,8 @@
 #include "game/ui/GameFeedback.h"
 
+#include <algorithm>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <map>
 #include <string>
 
@@ -14,14 +16,32 @@
 #include "engine/store/IStore.h"
 #include "engine/store/Store.h"
 #include "game/gameplay/ActivatedHandler.h"
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/EndPoint.h"
+#include "game/gameplay/FInishLine.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/RopeCollisionDetection.h"
 #include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/SolverProvider.h"
 #include "game/gameplay/main/Enemy.h"
+#include "game/store/ProductSO.h"
+#include "game/store/ProductView.h"
+#include "game/ui/HitFlash.h"
 #include "game/ui/Sensers.h"
+#include "game/ui/VisualEffects.h"
 #include "runtime/app/Engine.h"
+#include "runtime/assets/FieldVisitor.h"
+#include "runtime/assets/SceneLoader.h"
+#include "runtime/assets/Template.h"
 #include "runtime/audio/AudioSystem.h"
 #include "runtime/audio/SoundSynth.h"
+#include "runtime/camera/CameraBrain.h"
 #include "runtime/haptics/Haptics.h"
+#include "runtime/physics/ColliderRegistry.h"
+#include "runtime/rope/RopeSolver.h"
+#include "runtime/scene/GameObject.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/UiFade.h"
 
 namespace Main::UI {
 
@@ -29,6 +49,22 @@ namespace {
 
 using runtime::Tone;
 using Wave = runtime::Tone::Wave;
+
+// Where a rope touched an enemy's body this step, or the middle of the enemy when no contact
+// names it (a kill by other means).
+glm::vec3 ContactPoint(const main::Enemy& enemy) {
+    const glm::vec3 fallback = enemy.GetTransform().GetPosition() + glm::vec3(0.f, 1.f, 0.f);
+    auto provider = Engine::DI::DIContainer::AsSingle<SolverProvider>();
+    runtime::RopeSolver* solver = provider ? provider->Solver() : nullptr;
+    runtime::ColliderRegistry* registry = solver ? solver->GetColliderRegistry() : nullptr;
+    if (registry == nullptr) return fallback;
+    for (const runtime::RopeContact& contact : solver->GetContacts()) {
+        if (!(contact.distance < RopeCollisionDetection::kKillDistance)) continue;
+        runtime::GameObject* touched = registry->GetGameObject(contact.bodyB);
+        if (touched && touched->GetComponentInParent<main::Enemy>() == &enemy) return contact.point;
+    }
+    return fallback;
+}
 
 const std::map<std::string, runtime::AudioClip>& Clips() {
     static const std::map<std::string, runtime::AudioClip> s_Clips = [] {
@@ -64,11 +100,8 @@ private:
 class LevelListener : public Engine::ILevelCompleted, public Engine::ILevelFailed {
 public:
     explicit LevelListener(GameFeedback& owner) : m_Owner(owner) {}
-    void LevelCompleted() override { GameFeedback::PlaySound("win"); }
-    void LevelFailed() override {
-        GameFeedback::PlaySound("lose");
-        m_Owner.Vibrate(1.f, 250);
-    }
+    void LevelCompleted() override { m_Owner.LevelCompleted(); }
+    void LevelFailed() override { m_Owner.LevelFailed(); }
 
 private:
     GameFeedback& m_Owner;
@@ -76,20 +109,28 @@ private:
 
 class StoreListener : public Engine::IProductUpdated {
 public:
-    explicit StoreListener(std::weak_ptr<Engine::Store> store) : m_Store(std::move(store)) {}
+    StoreListener(GameFeedback& owner, std::weak_ptr<Engine::Store> store) : m_Owner(owner), m_Store(std::move(store)) {}
     void OnProductUpdated(Engine::StoreUpdateInfo info) override {
         auto store = m_Store.lock();
         // A change is told twice, once for the old selection and once for the new one.
-        if (store && info.product && info.product == store->GetSelectedProduct())
-            GameFeedback::PlaySound("select");
+        if (store && info.product && info.product == store->GetSelectedProduct()) m_Owner.ProductSelected(info.product.get());
     }
 
 private:
+    GameFeedback& m_Owner;
     std::weak_ptr<Engine::Store> m_Store;
 };
 
 void SetMuted(bool muted) {
     if (auto* audio = runtime::AudioSystem::Get()) audio->SetMuted(muted);
+}
+
+// The objects of the live components of a type that are selected now.
+template <class T>
+void CollectSelected(std::vector<runtime::Ref<runtime::GameObject>>& into) {
+    into.clear();
+    for (T* each : runtime::FindObjectsOfType<T>())
+        if (each->isActivated) into.push_back(runtime::Ref<runtime::GameObject>::FromRaw(&each->GetGameObject()));
 }
 
 }  // namespace
@@ -99,6 +140,18 @@ struct GameFeedback::Listeners {
     std::shared_ptr<LevelListener> level;
     std::shared_ptr<StoreListener> store;
 };
+
+void GameFeedback::VisitFields(runtime::FieldVisitor& v) {
+    Component::VisitFields(v);
+    v.Visit("_killBurst", _killBurst);
+    v.Visit("_deathBurst", _deathBurst);
+    v.Visit("_confetti", _confetti);
+    v.Visit("_sendTrail", _sendTrail);
+    v.Visit("_confettiHeight", _confettiHeight);
+    v.Visit("_shakeAmplitude", _shakeAmplitude);
+    v.Visit("_shakeSeconds", _shakeSeconds);
+    v.Visit("_flashSeconds", _flashSeconds);
+}
 
 void GameFeedback::Start() {
     m_Audio = Sensers::Last(Engine::SenserType::Audio);
@@ -118,36 +171,107 @@ void GameFeedback::Start() {
             store && store->type() == Engine::StoreType::Skin)
             m_Store = store;
     if (m_Store) {
-        m_Listeners->store = std::make_shared<StoreListener>(m_Store);
+        m_Listeners->store = std::make_shared<StoreListener>(*this, m_Store);
         m_Store->OnProductUpdated().Subscribe(m_Listeners->store);
     }
-    m_EnemyKilled = Main::Action<>([this] {
-        PlaySound("enemy_down");
-        Vibrate(0.6f, 80);
-    });
+    m_EnemyKilled = Main::Action<>([this] { EnemiesDown(); });
     main::Enemy::OnEnemyKilled.Add(m_EnemyKilled);
-    m_RopeSent = Main::Action<glm::vec3>([](glm::vec3) { PlaySound("rope_hit"); });
+    // The anchors and boxes sent have left their selection by the time these run; the ones
+    // selected at the last frame are those on their way.
+    m_RopeSent = Main::Action<glm::vec3>([this](glm::vec3) { Sent(m_SelectedRopes); });
     RopeObstacle::OnClickedOnEndPoint.Add(m_RopeSent);
+    m_BoxesSent = Main::Action<glm::vec3>([this](glm::vec3) { Sent(m_SelectedBoxes); });
+    EndPoint::OnActivate.Add(m_BoxesSent);
     if (runtime::Engine* engine = runtime::Engine::Current())
         for (runtime::Button* button : engine->FindObjectsOfType<runtime::Button>(true))
             button->AddListener([] { PlaySound("tap"); });
 }
 
 void GameFeedback::Update() {
-    // The selection lives in one flag shared by every anchor and box; a rise is a new selection.
+    // The rope selection lives in one flag shared by every anchor; a rise is a new selection.
     const bool selecting = ActivatedHandler::isSometgingActivated;
-    if (selecting && !m_WasSelecting) PlaySound("select");
+    const size_t boxesBefore = m_SelectedBoxes.size();
+    CollectSelected<RopeObstacle>(m_SelectedRopes);
+    CollectSelected<ControllBox>(m_SelectedBoxes);
+    if ((selecting && !m_WasSelecting) || m_SelectedBoxes.size() > boxesBefore) {
+        PlaySound("select");
+        Vibrate(0.2f, 20);
+    }
     m_WasSelecting = selecting;
+    // A rope can still kill the runner after the level is won; that death fails nothing.
+    if (!m_RunnerDown)
+        if (auto runner = Engine::DI::DIContainer::AsSingle<Player>(); runner && runner->isDead()) RunnerDown();
 }
 
 void GameFeedback::OnDestroy() {
     main::Enemy::OnEnemyKilled.Remove(m_EnemyKilled);
     RopeObstacle::OnClickedOnEndPoint.Remove(m_RopeSent);
+    EndPoint::OnActivate.Remove(m_BoxesSent);
     if (!m_Listeners) return;
     if (m_Audio && m_Listeners->audio) m_Audio->OnProductUpdated().Unsubscribe(m_Listeners->audio);
     if (m_Store && m_Listeners->store) m_Store->OnProductUpdated().Unsubscribe(m_Listeners->store);
     Engine::GameStatue<Engine::ILevelCompleted>::Unsubscribe(m_Listeners->level);
     Engine::GameStatue<Engine::ILevelFailed>::Unsubscribe(m_Listeners->level);
+}
+
+void GameFeedback::LevelFailed() {
+    PlaySound("lose");
+    RunnerDown();
+}
+
+void GameFeedback::LevelCompleted() {
+    PlaySound("win");
+    if (auto* finish = runtime::FindObjectOfType<FInishLine>())
+        Spawn(_confetti, finish->GetTransform().GetPosition() + glm::vec3(0.f, _confettiHeight, 0.f));
+}
+
+void GameFeedback::ProductSelected(const Engine::IProduct* product) {
+    PlaySound("select");
+    Vibrate(0.25f, 25);
+    if (!VisualEffects::Enabled()) return;
+    for (Store::ProductView* card : runtime::FindObjectsOfType<Store::ProductView>())
+        if (card->product() && static_cast<const Engine::IProduct*>(card->product().get()) == product)
+            runtime::UiFade::Punch(card->GetGameObject(), 0.3f, 0.12f);
+}
+
+void GameFeedback::EnemiesDown() {
+    PlaySound("enemy_down");
+    Vibrate(0.35f, 40);
+    // The channel names no enemy: the ones fallen since the last call are the ones killed.
+    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>()) {
+        if (!enemy->isRagdoll() || !m_Fallen.insert(enemy->GetInstanceId()).second) continue;
+        if (!VisualEffects::Enabled()) continue;
+        Spawn(_killBurst, ContactPoint(*enemy));
+        HitFlash::Flash(enemy->GetGameObject(), _flashSeconds);
+    }
+}
+
+void GameFeedback::RunnerDown() {
+    if (m_RunnerDown) return;
+    m_RunnerDown = true;
+    Vibrate(1.f, 250);
+    if (!VisualEffects::Enabled()) return;
+    if (auto runner = Engine::DI::DIContainer::AsSingle<Player>(); runner && runtime::IsAlive(runner.get()))
+        Spawn(_deathBurst, runner->GetTransform().GetPosition() + glm::vec3(0.f, 1.f, 0.f));
+    if (runtime::Engine* engine = runtime::Engine::Current())
+        if (auto* brain = engine->GetSubsystem<runtime::CameraBrain>()) brain->Shake(_shakeAmplitude, _shakeSeconds);
+}
+
+void GameFeedback::Sent(std::vector<runtime::Ref<runtime::GameObject>>& movers) {
+    PlaySound("rope_hit");
+    for (const auto& mover : movers)
+        if (runtime::GameObject* object = mover.Get()) Spawn(_sendTrail, object->GetTransform().GetPosition(), object);
+    // A second send before the next frame's look moves nothing more.
+    movers.clear();
+}
+
+runtime::GameObject* GameFeedback::Spawn(const std::shared_ptr<runtime::Template>& effect, const glm::vec3& position,
+                                         runtime::GameObject* parent) {
+    if (!effect || !VisualEffects::Enabled()) return nullptr;
+    auto made = runtime::Instantiate(*effect, parent);
+    if (!made) return nullptr;
+    if (parent == nullptr) made->GetTransform().SetPosition(position);
+    return made.get();
 }
 
 void GameFeedback::PlaySound(const char* name) {

@@ -6,20 +6,21 @@
 namespace Main::UI {
 
 void Panel::Show() {
-    PanelTransition::Begin(_transitionSeconds);
     isVisible(true);
-    GetGameObject().SetActive(true);
+    PanelTransition::Show(&GetGameObject(), _transitionSeconds, _grow.empty() ? _showScale : 1.f);
+    for (const auto& part : _grow) PanelTransition::Grow(part.Get(), _transitionSeconds, _showScale);
 }
 
 void Panel::Hide() {
-    PanelTransition::Begin(_transitionSeconds);
     isVisible(false);
-    GetGameObject().SetActive(false);
+    PanelTransition::Hide(&GetGameObject(), _transitionSeconds);
 }
 
 void Panel::VisitFields(runtime::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Visit("_transitionSeconds", _transitionSeconds);
+    v.Visit("_showScale", _showScale);
+    v.Visit("_grow", _grow);
 }
 
 }  // namespace Main::UI

@@ -13,6 +13,7 @@
 #include "game/ui/PanelPlay.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/ScreenBar.h"
+#include "game/ui/SelectionPulse.h"
 #include "game/ui/SettingsView.h"
 #include "game/ui/TotalCoinsCountText.h"
 #include "game/ui/TotalCoinsText.h"
@@ -39,6 +40,7 @@ void RegisterScreensLibrary() {
     registry.Register<ClearOfLevel>("ClearOfLevel");
     registry.Register<BackKey>("BackKey");
     registry.Register<ScreenBar>("ScreenBar");
+    registry.Register<SelectionPulse>("SelectionPulse");
 
     using runtime::UiMethods;
     UiMethods::Register<PanelMenu>("StartGame", &PanelMenu::StartGame);

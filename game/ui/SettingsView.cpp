@@ -27,20 +27,18 @@ void SettingsView::SwitchPanel() {
 }
 
 void SettingsView::Show() {
-    PanelTransition::Begin(_transitionSeconds);
     m_IsShowed = true;
     m_IsVisible = true;
     if (auto* head = _settingHead.Get()) head->SetActive(false);
-    if (auto* panel = _settingPanel.Get()) panel->SetActive(true);
+    PanelTransition::Show(_settingPanel.Get(), _transitionSeconds);
     if (_audioInfo) OnSwitchedAudio(_audioInfo->isEnable());
     if (_vibrationInfo) OnSwitchedVibrate(_vibrationInfo->isEnable());
 }
 
 void SettingsView::Hide() {
-    PanelTransition::Begin(_transitionSeconds);
     m_IsShowed = false;
     m_IsVisible = false;
-    if (auto* panel = _settingPanel.Get()) panel->SetActive(false);
+    PanelTransition::Hide(_settingPanel.Get(), _transitionSeconds);
     if (auto* head = _settingHead.Get()) head->SetActive(true);
 }
 

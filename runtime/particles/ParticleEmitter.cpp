@@ -155,6 +155,8 @@ void ParticleEmitter::AppendQuads(std::vector<ParticleQuad>& out) const {
         quad.size = particle.size * (1.f + (_settings.endSize - 1.f) * t);
         const glm::vec4 end = particle.color * _settings.endColor;
         quad.color = particle.color + (end - particle.color) * t;
+        const float fade = std::clamp((t - (1.f - _settings.fadeOut)) / _settings.fadeOut, 0.f, 1.f);
+        quad.color.a = particle.color.a + (end.a - particle.color.a) * fade;
         quad.angle = particle.angle;
         quad.aspect = 1.f;
         if (_settings.flutter > 0.f)

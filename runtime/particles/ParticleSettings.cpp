@@ -33,6 +33,7 @@ void ParticleSettings::VisitFields(FieldVisitor& v) {
     v.Visit("drag", drag);
     v.Visit("colors", colors);
     v.Visit("endColor", endColor);
+    v.Visit("fadeOut", fadeOut);
     v.Visit("spin", spin);
     v.Visit("flutter", flutter);
     v.Visit("playOnAwake", playOnAwake);
@@ -51,6 +52,7 @@ void ParticleSettings::VisitFields(FieldVisitor& v) {
     if (!(drag >= 0.f)) v.Refuse("drag", "must not be negative");
     if (!(spread >= 0.f && spread <= 180.f)) v.Refuse("spread", "must be from 0 to 180 degrees");
     if (!(flutter >= 0.f)) v.Refuse("flutter", "must not be negative");
+    if (!(fadeOut > 0.f && fadeOut <= 1.f)) v.Refuse("fadeOut", "must be above 0 and at most 1");
     const int shapeValue = static_cast<int>(shape), volumeValue = static_cast<int>(volume);
     if (shapeValue < 0 || shapeValue > 1) v.Refuse("shape", "must be 0 (disc) or 1 (square)");
     if (volumeValue < 0 || volumeValue > 2) v.Refuse("volume", "must be 0 (point), 1 (sphere) or 2 (box)");

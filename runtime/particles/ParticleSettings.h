@@ -59,6 +59,8 @@ struct ParticleSettings : Serializable {
     std::vector<glm::vec4> colors;
     // Multiplies the colour at the end of a particle's life (its alpha fades to endColor.a).
     glm::vec4 endColor{1.f, 1.f, 1.f, 0.f};
+    // Fraction of a particle's life, at its end, over which the alpha fades (1: the whole life).
+    float fadeOut = 1.f;
     // Turning speed in degrees a second.
     glm::vec2 spin{0.f, 0.f};
     // Flips a second: the quad's height swings with the cosine, like confetti tumbling (0: none).

@@ -1,5 +1,7 @@
 #include "runtime/ui/UiFade.h"
 
+#include <cmath>
+
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/Ease.h"
 #include "runtime/tween/Tweens.h"
@@ -44,6 +46,16 @@ void UiFade::Out(GameObject& object, float seconds, float toScale) {
     if (EventSystem* events = EventSystem::Current()) events->FadeOut(object, seconds, toScale);
     if (auto* group = object.GetComponent<CanvasGroup>()) group->StopFade();
     Place(object, 1.f, 1.f);
+}
+
+std::shared_ptr<Tween> UiFade::Punch(GameObject& object, float seconds, float amount) {
+    auto* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr || !(seconds > 0.f)) return nullptr;
+    auto tween = Tweens::Value(rect, 0.f, 1.f, seconds, [rect, amount](float t) {
+        rect->SetDrawScale(t >= 1.f ? 1.f : 1.f + amount * std::sin(3.14159265f * t));
+    });
+    tween->SetUnscaled(true);
+    return tween;
 }
 
 }  // namespace runtime
