@@ -25,11 +25,17 @@ bool SelectionPulse::Selected() const {
     return false;
 }
 
+void SelectionPulse::Rest() {
+    if (m_Pulsing) GetTransform().SetLocalScale(m_BaseScale);
+    m_Pulsing = false;
+    m_Time = 0.f;
+}
+
+void SelectionPulse::OnDisable() { Rest(); }
+
 void SelectionPulse::LateUpdate() {
     if (!Selected() || !VisualEffects::Enabled()) {
-        if (m_Pulsing) GetTransform().SetLocalScale(m_BaseScale);
-        m_Pulsing = false;
-        m_Time = 0.f;
+        Rest();
         return;
     }
     m_Pulsing = true;

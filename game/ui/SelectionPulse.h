@@ -18,6 +18,8 @@ public:
     void Awake() override;
     // Pulses while selected (on game time: a paused game holds it).
     void LateUpdate() override;
+    // Back to its own scale when switched off (a mark hidden as the selection ends).
+    void OnDisable() override;
 
     void VisitFields(runtime::FieldVisitor& v) override;
 
@@ -27,6 +29,7 @@ public:
 
 private:
     bool Selected() const;
+    void Rest();
 
     runtime::Ref<RopeObstacle> m_Rope;
     runtime::Ref<ControllBox> m_Box;

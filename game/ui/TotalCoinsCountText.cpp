@@ -4,8 +4,11 @@
 
 #include "engine/money/IMoneyManager.h"
 #include "engine/money/MoneyCounter.h"
+#include "game/ui/VisualEffects.h"
 #include "runtime/assets/FieldVisitor.h"
+#include "runtime/scene/GameObject.h"
 #include "runtime/ui/Text.h"
+#include "runtime/ui/UiFade.h"
 
 namespace Main::UI {
 
@@ -25,6 +28,8 @@ void TotalCoinsCountText::OnMoneyUpdated(Engine::ParametersUpdate parameters) {
     else
         return;
     if (m_Counter) m_Counter->UpdateCount(parameters.total, amount);
+    // A gain swells the label as it starts counting.
+    if (amount > 0 && VisualEffects::Enabled()) runtime::UiFade::Punch(GetGameObject(), 0.3f, 0.15f);
 }
 
 void TotalCoinsCountText::VisitFields(runtime::FieldVisitor& v) {

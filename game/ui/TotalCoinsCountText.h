@@ -10,7 +10,8 @@ class MoneyCounter;
 
 namespace Main::UI {
 
-// A coin label that counts up to each gain and jumps at once on a loss.
+// A coin label that counts up to each gain, swelling for a moment as it starts, and jumps at
+// once on a loss.
 class TotalCoinsCountText : public TotalCoinsText {
 public:
     // A fresh counter from the current balance, then the base label and subscription.

@@ -90,8 +90,8 @@ void Button::SetPressed(bool pressed) {
 
 void Button::AnimatePress() {
     const float seconds = Time::UnscaledDeltaTime();
-    m_HoldDown = std::max(0.f, m_HoldDown - seconds);
     const float target = m_Pressed || m_HoldDown > 0.f ? _pressScale : 1.f;
+    m_HoldDown = std::max(0.f, m_HoldDown - seconds);
     if (m_Scale == target) return;
     const float step = _pressSeconds > 0.f ? std::abs(1.f - _pressScale) * seconds / _pressSeconds : 1.f;
     m_Scale = m_Scale < target ? std::min(target, m_Scale + step) : std::max(target, m_Scale - step);

@@ -28,9 +28,11 @@
 #include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/platform/PlatformOptions.h"
 #include "runtime/render/Camera.h"
 #include "runtime/time/Time.h"
+#include "runtime/tween/TweenManager.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace soak {
@@ -139,6 +141,7 @@ SoakSample SoakRun::Sample(int play) const {
     sample.lists["IStore"] = Engine::DI::DIContainer::Collect<Engine::IStore>().size();
     sample.lists["IUpgradable"] = Engine::DI::DIContainer::Collect<Engine::IUpgradable>().size();
     sample.lists["Camera"] = Engine::DI::DIContainer::Collect<runtime::Camera>().size();
+    sample.tweensAtLoad = m_TweensAtLoad;
     return sample;
 }
 
@@ -197,6 +200,11 @@ bool SoakRun::Run(std::ostream& out) {
             out << "FAIL: resident memory grew more than " << m_Options.memoryTolerance * 100.0 << " %\n";
             ok = false;
         }
+        out << "tweens playing once a level has loaded: " << baseline.tweensAtLoad << " -> " << last.tweensAtLoad << "\n";
+        if (last.tweensAtLoad > baseline.tweensAtLoad) {
+            out << "FAIL: tweens pile up from level to level\n";
+            ok = false;
+        }
     }
     // Levels differ in cost, so a play is compared with earlier plays of the same level and outcome.
     std::vector<double> ratios;
@@ -248,6 +256,10 @@ bool SoakRun::PlayOne(std::ostream& out, int play) {
 
     std::string loaded = until({kLoaded});
     if (loaded.empty()) return fail("no level was loaded " + scriptError());
+    // Effects belong to the scene they play in: none may be left once the next one has loaded.
+    if (auto* particles = m_Engine->GetSubsystem<runtime::ParticleSystem>(); particles && particles->EmitterCount() > 0)
+        return fail(std::to_string(particles->EmitterCount()) + " particle emitters outlived their scene");
+    m_TweensAtLoad = runtime::TweenManager::Ensure(*m_Engine).ActiveCount();
     size_t open = loaded.find("Level '");
     std::string level = open == std::string::npos ? std::string() : loaded.substr(open + 7, loaded.find(kLoaded) - open - 7);
 

@@ -32,11 +32,13 @@ struct SoakSample {
     long heapKb = 0;                // bytes handed out by malloc
     double frameMicros = 0.0;       // mean CPU time of the play's frames
     std::map<std::string, size_t> lists;  // sizes of the container's collection lists
+    size_t tweensAtLoad = 0;        // tweens playing once the last level had loaded
 };
 
 // Plays levels back to back headless through the real screens: StartButton, the level's winning
 // script or nothing, the result panel's NextButton or RetryButton, and the scene reload that
-// follows; checks for crashes, error lines, memory growth and frame cost drift.
+// follows; checks for crashes, error lines, memory growth, frame cost drift, and effects that
+// outlive their scene (particle emitters, tweens).
 class SoakRun {
 public:
     explicit SoakRun(SoakOptions options);
@@ -64,6 +66,7 @@ private:
     std::map<std::string, std::string> m_Scripts;
     std::string m_LastPlay;  // "Level7 win"
     std::vector<std::string> m_Mismatches;  // plays whose script gave the other outcome
+    size_t m_TweensAtLoad = 0;
     long m_Frames = 0;
     double m_FrameSeconds = 0.0;  // CPU time of all frames
 };

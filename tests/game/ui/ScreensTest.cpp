@@ -25,6 +25,7 @@
 #include "game/ui/PanelPlay.h"
 #include "game/ui/PanelWin.h"
 #include "game/ui/TotalCoinsCountText.h"
+#include "runtime/ui/RectTransform.h"
 #include "game/ui/TotalCoinsText.h"
 #include "runtime/assets/Template.h"
 #include "runtime/scene/GameObject.h"
@@ -307,6 +308,23 @@ TEST_F(CoinsTest, CountingLabelRisesAndJumpsOnLoss) {
     EXPECT_FALSE(label->counter()->isCounting());
     engine.Frames(90);
     EXPECT_EQ(Shown(label), "500") << "the cancelled count-up does not come back";
+}
+
+TEST_F(CoinsTest, AGainSwellsTheLabelForAMomentOnly) {
+    auto* label = MakeLabel<Main::UI::TotalCoinsCountText>();
+    label->GetGameObject().AddComponent<runtime::RectTransform>();
+    auto scale = [label] { return label->GetGameObject().GetComponent<runtime::RectTransform>()->DrawScale(); };
+    money->RemoveMoney(100);
+    engine.Frames(5);
+    EXPECT_EQ(scale(), 1.f) << "a loss does not swell";
+    money->AddMoney(100);
+    float largest = 1.f;
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Frames(1);
+        largest = std::max(largest, scale());
+    }
+    EXPECT_GT(largest, 1.1f);
+    EXPECT_EQ(scale(), 1.f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "engine/senser/SenserExtension.h"
 #include "engine/senser/SenserInfo.h"
 #include "game/gameplay/ActivatedHandler.h"
+#include "game/gameplay/EndPoint.h"
+#include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/main/Enemy.h"
 #include "game/ui/GameFeedback.h"
 #include "game/ui/SettingsView.h"
 #include "runtime/audio/AudioSystem.h"
@@ -196,9 +200,60 @@ TEST_F(FeedbackTest, DeathPulsesOnlyWithVibrationOn) {
     int before = runtime::Haptics::Requests();
     Fail();
     EXPECT_EQ(runtime::Haptics::Requests(), before + 1);
+    // A runner dies once a level: the next death is in a fresh scene.
     vibration->SetEnable(false);
+    auto root = GameObject::Create("Feedback");
+    root->AddComponent<Main::UI::GameFeedback>();
+    engine.Load({root});
+    engine.Frames(1);
     Fail();
     EXPECT_EQ(runtime::Haptics::Requests(), before + 1);
+}
+
+// Every event's sound and pulse, with both switches on and with both off; the switches silence
+// them all (the visual effects do not follow these switches).
+TEST_F(FeedbackTest, SwitchesSilenceEveryEvent) {
+    struct Event {
+        const char* name;
+        const char* sound;
+        int pulses;
+        std::function<void(Main::UI::GameFeedback&)> raise;
+    };
+    const std::vector<Event> events = {
+        {"button", "tap", 0, [this](Main::UI::GameFeedback&) { button->Click(); }},
+        {"selection", "select", 1,
+         [this](Main::UI::GameFeedback&) {
+             ActivatedHandler::isSometgingActivated = true;
+             engine.Frames(1);
+             ActivatedHandler::isSometgingActivated = false;
+         }},
+        {"rope sent", "rope_hit", 0, [](Main::UI::GameFeedback&) { RopeObstacle::OnClickedOnEndPoint.Invoke({1.f, 0.f, 2.f}); }},
+        {"boxes sent", "rope_hit", 0, [](Main::UI::GameFeedback&) { EndPoint::OnActivate.Invoke({1.f, 0.f, 2.f}); }},
+        {"enemy down", "enemy_down", 1, [](Main::UI::GameFeedback&) { main::Enemy::OnEnemyKilled.Invoke(); }},
+        {"death", "lose", 1, [](Main::UI::GameFeedback&) { Fail(); }},
+        {"completion", "win", 0, [](Main::UI::GameFeedback&) { Complete(); }},
+        {"new skin", "select", 1, [](Main::UI::GameFeedback& feedback) { feedback.ProductSelected(nullptr); }},
+    };
+    for (bool on : {true, false}) {
+        sound->SetEnable(on);
+        vibration->SetEnable(on);
+        auto root = GameObject::Create("Feedback");
+        auto* feedback = root->AddComponent<Main::UI::GameFeedback>().get();
+        auto buttonObject = GameObject::Create("Button");
+        button = buttonObject->AddComponent<runtime::Button>().get();
+        engine.Load({root, buttonObject});
+        engine.Frames(1);
+        for (const Event& event : events) {
+            Device().ClearPlayed();
+            const int pulses = runtime::Haptics::Requests();
+            event.raise(*feedback);
+            engine.Frames(1);
+            EXPECT_EQ(Device().Played(), on ? std::vector<std::string>{event.sound} : std::vector<std::string>{})
+                << event.name << (on ? " with the switches on" : " with the switches off");
+            EXPECT_EQ(runtime::Haptics::Requests() - pulses, on ? event.pulses : 0)
+                << event.name << (on ? " with the switches on" : " with the switches off");
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/camera/VirtualCamera.h"
 #include "runtime/render/Camera.h"
+#include "runtime/time/Random.h"
 #include "tests/support/TestEngine.h"
 
 using namespace runtime;
@@ -126,6 +130,43 @@ TEST_F(VirtualCameras, TargetOffsetsTurnWithHeading) {
     target->GetTransform().SetEulerAngles({0.f, 90.f, 0.f});  // facing +X: behind it is -X
     engine.Frames(1);
     EXPECT_NEAR(glm::length(CameraPosition() - glm::vec3(-6.f, 3.f, 10.f)), 0.f, 1e-4f);
+}
+
+// A shake moves the camera about the view for its duration, the same way for the same seed,
+// and leaves it exactly where the view puts it; a blend after it starts from the steady view.
+TEST_F(VirtualCameras, ShakeReplaysAndEndsOnView) {
+    CameraBrain* brain = engine.Get().GetSubsystem<CameraBrain>();
+    engine.Frames(1);
+    const glm::vec3 steady = CameraPosition();
+    auto shake = [&](uint64_t seed) {
+        Random::InitState(seed);
+        brain->Shake(0.5f, 0.5f);
+        std::vector<glm::vec3> path;
+        for (int frame = 0; frame < 30; ++frame) {
+            engine.Frames(1);
+            path.push_back(CameraPosition());
+        }
+        return path;
+    };
+    const auto first = shake(3);
+    float farthest = 0.f;
+    for (const glm::vec3& at : first) farthest = std::max(farthest, glm::length(at - steady));
+    EXPECT_GT(farthest, 0.1f);
+    EXPECT_LE(farthest, 0.5f * std::sqrt(3.f));
+    EXPECT_EQ(first.back(), steady) << "over after its half second";
+    EXPECT_FALSE(brain->GetShake().IsActive());
+    EXPECT_EQ(shake(3), first);
+    EXPECT_NE(shake(4), first);
+
+    brain->Shake(2.f, 5.f);
+    engine.Frames(10);
+    b->GetGameObject().SetActive(true);
+    engine.Frames(1);
+    brain->Shake(0.f, 0.f);
+    engine.Frames(1);
+    // Two frames into the one-second blend from A, as if no shake had been.
+    const float t = 2.f / 60.f, eased = t * t * (3.f - 2.f * t);
+    EXPECT_LT(glm::length(CameraPosition() - glm::vec3(-10.f + 20.f * eased, 5.f, 0.f)), 1e-3f);
 }
 
 }  // namespace
