@@ -84,9 +84,13 @@ void Application::ResetStartupHooks() {
 namespace {
 void EndStartup(AppState& state) {
     state.startupOver = true;
-    auto tasks = std::move(state.afterStartup);
-    state.afterStartup.clear();
-    for (auto& [token, task] : tasks) task();
+    // One at a time, so that a task may cancel another (its owner going away) before it runs.
+    while (!state.afterStartup.empty()) {
+        auto first = state.afterStartup.begin();
+        std::function<void()> task = std::move(first->second);
+        state.afterStartup.erase(first);
+        task();
+    }
 }
 }  // namespace
 
