@@ -124,6 +124,58 @@ rg_android_headers(CLI11 CLI11::CLI11 include)
 rg_android_source(tweeny)
 set(TWEENY_INCLUDE_DIR ${tweeny_SOURCE_DIR}/include)
 
+# Analytics delivery: zlib is the NDK's own libz; OpenSSL (HMAC signatures, TLS) and libcurl are
+# built from their pinned sources at build time, OpenSSL with its own Configure (it has no CMake
+# build), curl with CMake against that OpenSSL. Both static, so libmain.so carries them.
+include(ExternalProject)
+find_package(ZLIB REQUIRED)
+add_library(PkgConfig::RG_ZLIB INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::RG_ZLIB INTERFACE ZLIB::ZLIB)
+
+rg_android_source(openssl)
+set(rg_openssl_prefix ${CMAKE_BINARY_DIR}/third_party/openssl-install)
+get_filename_component(rg_ndk_bin ${CMAKE_C_COMPILER} DIRECTORY)
+ExternalProject_Add(rg_openssl_build
+  SOURCE_DIR ${openssl_SOURCE_DIR}
+  CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK} PATH=${rg_ndk_bin}:$ENV{PATH}
+    perl <SOURCE_DIR>/Configure android-arm64 -D__ANDROID_API__=${ANDROID_NATIVE_API_LEVEL}
+    no-shared no-tests no-apps no-docs --prefix=${rg_openssl_prefix} --libdir=lib
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK} PATH=${rg_ndk_bin}:$ENV{PATH} make -j
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E env PATH=${rg_ndk_bin}:$ENV{PATH} make install_sw
+  BUILD_BYPRODUCTS ${rg_openssl_prefix}/lib/libcrypto.a ${rg_openssl_prefix}/lib/libssl.a)
+file(MAKE_DIRECTORY ${rg_openssl_prefix}/include)
+add_library(rg_openssl_crypto STATIC IMPORTED)
+set_target_properties(rg_openssl_crypto PROPERTIES IMPORTED_LOCATION ${rg_openssl_prefix}/lib/libcrypto.a
+  INTERFACE_INCLUDE_DIRECTORIES ${rg_openssl_prefix}/include)
+add_dependencies(rg_openssl_crypto rg_openssl_build)
+add_library(rg_openssl_ssl STATIC IMPORTED)
+set_target_properties(rg_openssl_ssl PROPERTIES IMPORTED_LOCATION ${rg_openssl_prefix}/lib/libssl.a
+  INTERFACE_LINK_LIBRARIES rg_openssl_crypto)
+add_dependencies(rg_openssl_ssl rg_openssl_build)
+add_library(PkgConfig::LIBCRYPTO INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::LIBCRYPTO INTERFACE rg_openssl_crypto)
+
+rg_android_source(curl)
+set(rg_curl_prefix ${CMAKE_BINARY_DIR}/third_party/curl-install)
+ExternalProject_Add(rg_curl_build
+  SOURCE_DIR ${curl_SOURCE_DIR}
+  DEPENDS rg_openssl_build
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DANDROID_ABI=${ANDROID_ABI}
+    -DANDROID_PLATFORM=${ANDROID_PLATFORM} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DCMAKE_INSTALL_PREFIX=${rg_curl_prefix} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF
+    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_USE_OPENSSL=ON -DOPENSSL_ROOT_DIR=${rg_openssl_prefix}
+    -DOPENSSL_USE_STATIC_LIBS=ON -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF
+    -DCURL_DISABLE_LDAP=ON -DENABLE_MANUAL=OFF
+  BUILD_BYPRODUCTS ${rg_curl_prefix}/lib/libcurl.a)
+file(MAKE_DIRECTORY ${rg_curl_prefix}/include)
+add_library(rg_curl STATIC IMPORTED)
+set_target_properties(rg_curl PROPERTIES IMPORTED_LOCATION ${rg_curl_prefix}/lib/libcurl.a
+  INTERFACE_INCLUDE_DIRECTORIES ${rg_curl_prefix}/include INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
+  INTERFACE_LINK_LIBRARIES "rg_openssl_ssl;ZLIB::ZLIB")
+add_dependencies(rg_curl rg_curl_build)
+add_library(PkgConfig::LIBCURL INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::LIBCURL INTERFACE rg_curl)
+
 # Assets come from the package's asset manager (libandroid); zip archives are a desktop path.
 add_library(rg_asset_sources INTERFACE)
 target_link_libraries(rg_asset_sources INTERFACE android)
