@@ -167,15 +167,20 @@ TEST(CrashSafetyTest, RandomKillsKeepEverySaveIntact) {
         }
         return RunChild(SAVE_WRITER_EXE, {dir.string(), std::to_string(level), std::to_string(run), "360"}, delay);
     };
-    // Kill moments spread over a whole run of each child, however fast this build is.
-    std::chrono::microseconds length[2];
-    for (int kind = 0; kind < 2; ++kind) {
+    // Kill moments spread over a whole run of each child, however fast this build is. Levels differ
+    // in frame cost, so the game's run is the slowest of a light, a middle and a late level.
+    auto whole = [&](int kind, int level) {
         auto start = std::chrono::steady_clock::now();
-        ChildResult calibration = launch(kind, levels.front(), temp.Path() / ("calibration" + std::to_string(kind)),
+        ChildResult calibration = launch(kind, level, temp.Path() / ("calibration" + std::to_string(kind) + "-" +
+                                                                      std::to_string(level)),
                                          std::chrono::microseconds(0));
-        ASSERT_EQ(calibration.exitCode, 0) << calibration.err;
-        length[kind] = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    }
+        EXPECT_EQ(calibration.exitCode, 0) << calibration.err;
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    };
+    std::chrono::microseconds length[2] = {
+        std::max({whole(0, levels.front()), whole(0, levels[levels.size() / 2]), whole(0, levels.back())}),
+        whole(1, levels.front())};
+    ASSERT_FALSE(HasFailure());
     int runs = 0;
     for (int run = 0; killedMidRun < kKills && run < kMaxRuns; ++run) {
         ++runs;
