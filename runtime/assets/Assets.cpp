@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runtime/app/Application.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/JsonReader.h"
 #include "runtime/assets/SceneLoader.h"
@@ -24,6 +25,13 @@ struct AssetCache {
     // Paths in the order they entered the cache, so that a refused load can take back the
     // assets cached while it ran.
     std::vector<std::string> order;
+    // Templates named by fields during the start-up, checked once it is over.
+    struct PutOffCheck {
+        std::weak_ptr<Template> source;
+        LoadContext namedAt;
+    };
+    std::vector<PutOffCheck> putOff;
+    bool putOffScheduled = false;
 };
 
 AssetCache& Cache() {
@@ -44,7 +52,13 @@ bool SafeRelativePath(const std::string& path) {
     return true;
 }
 
-std::shared_ptr<Asset> LoadFresh(const std::string& path) {
+// Callers fall back to defaults on a refused resource; the executable still reports it at exit.
+std::string& LastRefusalText() {
+    static std::string s_LastRefusal;
+    return s_LastRefusal;
+}
+
+std::shared_ptr<Asset> LoadFresh(const std::string& path, bool putOffTemplateCheck) {
     LoadContext where{path, "", "", ""};
     if (!SafeRelativePath(path)) where.Fail("asset paths are relative to the assets folder, without '..'");
     auto text = FileSystem::ReadAsset(path);
@@ -57,8 +71,12 @@ std::shared_ptr<Asset> LoadFresh(const std::string& path) {
         auto source = std::make_shared<Template>();
         source->SetPath(path);
         source->SetDescription(document);
-        // A template is checked whole once, so that a bad one is refused when first named.
-        SceneLoader::BuildTemplate(*source);
+        // A template is checked whole once, so that a bad one is refused when first named (or,
+        // named by a field during the start-up, once the start-up is over).
+        if (putOffTemplateCheck)
+            source->SetCheckPending(true);
+        else
+            SceneLoader::BuildTemplate(*source);
         return source;
     }
     if (!type->is_string()) {
@@ -88,16 +106,55 @@ std::shared_ptr<Asset> LoadFresh(const std::string& path) {
     }
     return asset;
 }
-}  // namespace
 
-std::shared_ptr<Asset> Assets::Load(const std::string& path) {
+// Builds a template whose check was put off; a refused one leaves the cache.
+void CheckPutOff(const std::shared_ptr<Asset>& asset, const std::string& path) {
+    auto source = std::dynamic_pointer_cast<Template>(asset);
+    if (!source || !source->CheckPending()) return;
     AssetCache& cache = Cache();
-    if (auto it = cache.loaded.find(path); it != cache.loaded.end()) return it->second;
+    if (!cache.loading.insert(path).second) LoadContext{path, "", "", ""}.Fail("the template contains itself");
+    try {
+        SceneLoader::BuildTemplate(*source);
+    } catch (...) {
+        cache.loading.erase(path);
+        cache.loaded.erase(path);
+        throw;
+    }
+    cache.loading.erase(path);
+}
+
+void RunPutOffChecks() {
+    AssetCache& cache = Cache();
+    cache.putOffScheduled = false;
+    auto checks = std::move(cache.putOff);
+    cache.putOff.clear();
+    for (const auto& check : checks) {
+        auto source = check.source.lock();
+        if (!source || !source->CheckPending()) continue;
+        try {
+            CheckPutOff(source, source->GetPath());
+        } catch (const LoadError& error) {
+            std::string message = check.namedAt.Describe("asset '" + source->GetPath() + "' was refused: " + error.what());
+            Log::Error(message);
+            LastRefusalText() = message;
+            Application::Quit();
+            return;
+        }
+    }
+}
+
+std::shared_ptr<Asset> LoadCached(const std::string& path, bool putOffTemplateCheck) {
+    AssetCache& cache = Cache();
+    if (auto it = cache.loaded.find(path); it != cache.loaded.end()) {
+        std::shared_ptr<Asset> cached = it->second;
+        if (!putOffTemplateCheck) CheckPutOff(cached, path);
+        return cached;
+    }
     if (!cache.loading.insert(path).second) LoadContext{path, "", "", ""}.Fail("the template contains itself");
     const size_t mark = cache.order.size();
     std::shared_ptr<Asset> asset;
     try {
-        asset = LoadFresh(path);
+        asset = LoadFresh(path, putOffTemplateCheck);
     } catch (...) {
         cache.loading.erase(path);
         // Assets cached meanwhile may have been checked against this one while it was half read;
@@ -109,6 +166,23 @@ std::shared_ptr<Asset> Assets::Load(const std::string& path) {
     cache.loading.erase(path);
     cache.loaded[path] = asset;
     cache.order.push_back(path);
+    return asset;
+}
+}  // namespace
+
+std::shared_ptr<Asset> Assets::Load(const std::string& path) { return LoadCached(path, false); }
+
+std::shared_ptr<Asset> Assets::LoadReferenced(const std::string& path, const LoadContext& namedAt) {
+    const bool putOff = Application::StartupUnderWay();
+    std::shared_ptr<Asset> asset = LoadCached(path, putOff);
+    auto source = std::dynamic_pointer_cast<Template>(asset);
+    if (!putOff || !source || !source->CheckPending()) return asset;
+    AssetCache& cache = Cache();
+    cache.putOff.push_back({source, namedAt});
+    if (!cache.putOffScheduled) {
+        cache.putOffScheduled = true;
+        Application::AfterStartup(RunPutOffChecks);
+    }
     return asset;
 }
 
@@ -176,15 +250,9 @@ void Assets::Clear() {
     Cache().loaded.clear();
     Cache().loading.clear();
     Cache().order.clear();
+    Cache().putOff.clear();
+    Cache().putOffScheduled = false;
 }
-
-namespace {
-// Callers fall back to defaults on a refused resource; the executable still reports it at exit.
-std::string& LastRefusalText() {
-    static std::string s_LastRefusal;
-    return s_LastRefusal;
-}
-}  // namespace
 
 std::shared_ptr<Asset> Resources::Load(const std::string& name) {
     std::string path = "resources/" + name + ".json";

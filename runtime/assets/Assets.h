@@ -25,6 +25,12 @@ public:
         if (!typed) LoadContext{path, "", "", ""}.Fail("the asset is not of the expected type");
         return typed;
     }
+    // The asset a field names, for a field at `namedAt`. While the engine's start-up is under way a
+    // template named this way is read but its check (a full build) is put off until the start-up
+    // is over, or until it is first built, so that a long list of levels does not hold up the
+    // first frame. A template that fails the put-off check is logged with `namedAt`, kept in
+    // Resources::LastRefusal, and the application is asked to quit. Throws LoadError otherwise.
+    static std::shared_ptr<Asset> LoadReferenced(const std::string& path, const LoadContext& namedAt);
     // The template at a path.
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);
     // Reads a changed file again. A template keeps its identity: its description is replaced in
@@ -52,7 +58,7 @@ public:
     static std::shared_ptr<T> Load(const std::string& name) {
         return std::dynamic_pointer_cast<T>(Load(name));
     }
-    // The message of the last resource that was refused, or empty.
+    // The message of the last resource refused, or of a template refused by a put-off check; or empty.
     static const std::string& LastRefusal();
 };
 

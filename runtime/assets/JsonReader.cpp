@@ -289,7 +289,9 @@ void JsonReader::VisitAssetRef(const char* name, AssetRefSlot& slot) {
     std::string path = node->get<std::string>();
     std::shared_ptr<Asset> asset;
     try {
-        asset = Assets::Load(path);
+        LoadContext where = m_Where;
+        where.field = FieldPath();
+        asset = Assets::LoadReferenced(path, where);
     } catch (const LoadError& error) {
         Fail(std::string("asset '") + path + "' was refused: " + error.what());
     }

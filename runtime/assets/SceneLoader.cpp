@@ -290,6 +290,7 @@ std::shared_ptr<GameObject> SceneLoader::BuildTemplate(const Template& source) {
     ObjectBuilder builder(session);
     auto root = builder.Build(source.Description(), "root");
     session.ResolvePending();
+    source.SetCheckPending(false);
     return root;
 }
 

@@ -16,9 +16,15 @@ public:
     const nlohmann::json& Description() const { return *m_Description; }
     // Replaces the description (the loader, tests).
     void SetDescription(const nlohmann::json& description);
+    // True while the loader has put off checking this template (see Assets::LoadReferenced).
+    bool CheckPending() const { return m_CheckPending; }
+    // Marks the template as put off (true) or checked (false).
+    void SetCheckPending(bool pending) const { m_CheckPending = pending; }
 
 private:
     std::unique_ptr<nlohmann::json> m_Description;
+    // Mutable: any successful build of the template, even through a const holder, is its check.
+    mutable bool m_CheckPending = false;
 };
 
 }  // namespace runtime

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/app/Application.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/SceneLoader.h"
@@ -26,11 +27,19 @@ public:
     int _count = 3;
 };
 
+// A data asset naming templates, as a level group does.
+class Shelf : public runtime::Asset {
+public:
+    void VisitFields(runtime::FieldVisitor& v) override { v.Visit("_items", _items); }
+    std::vector<std::shared_ptr<runtime::Template>> _items;
+};
+
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime::TypeRegistry::Get().Register<Recorder>("Recorder");
         runtime::TypeRegistry::Get().Register<Palette>("Palette");
+        runtime::TypeRegistry::Get().Register<Shelf>("Shelf");
         previousRoot = runtime::FileSystem::AssetsRoot();
         runtime::FileSystem::SetAssetsRoot(dir.Path().string());
     }
@@ -136,6 +145,34 @@ TEST_F(LoaderTest, BadFilesRefusedNamingWhere) {
     }
     EXPECT_EQ(nested, "data/Cold.json: component 'Palette', field '_count': expected a whole number");
     EXPECT_THROW(runtime::Assets::Load("../etc/passwd"), runtime::LoadError);
+}
+
+// Templates named by fields during the start-up are built (checked) only once it is over, so that
+// a long level list does not hold up the first frame; a bad one then ends the run, named as before.
+TEST_F(LoaderTest, StartUpPutsOffTemplateChecks) {
+    dir.Write("templates/Good.json", R"({"id": "g", "components": [{"type": "Recorder"}]})");
+    dir.Write("templates/Bad.json", R"({"id": "b", "components": [{"type": "Recorder", "_lable": "x"}]})");
+    dir.Write("data/Shelf.json", R"({"type": "Shelf", "_items": ["templates/Good.json", "templates/Bad.json"]})");
+    dir.Write("scenes/Start.json", R"({"objects": [{"id": "s"}]})");
+    ASSERT_TRUE(runtime::Application::StartupUnderWay());
+    auto shelf = runtime::Assets::Load<Shelf>("data/Shelf.json");
+    ASSERT_EQ(shelf->_items.size(), 2u);
+    EXPECT_TRUE(shelf->_items[0]->CheckPending());
+    // Asked for by path, a put-off template is checked at once.
+    EXPECT_THROW(runtime::Assets::LoadTemplate("templates/Bad.json"), runtime::LoadError);
+
+    engine.Get().Scenes().LoadScene("Start");
+    engine.Frames(3);
+    EXPECT_FALSE(runtime::Application::StartupUnderWay());
+    EXPECT_FALSE(shelf->_items[0]->CheckPending());
+    EXPECT_EQ(runtime::Resources::LastRefusal(),
+              "data/Shelf.json: component 'Shelf', field '_items[1]': asset 'templates/Bad.json' was refused: "
+              "templates/Bad.json: object 'b', component 'Recorder', field '_lable': unknown field");
+    EXPECT_TRUE(runtime::Application::QuitRequested());
+
+    // Once the start-up is over a bad template is refused when it is named.
+    dir.Write("data/Shelf2.json", R"({"type": "Shelf", "_items": ["templates/Bad.json"]})");
+    EXPECT_THROW(runtime::Assets::Load("data/Shelf2.json"), runtime::LoadError);
 }
 
 TEST_F(LoaderTest, RefusedSceneLeavesCurrentSceneRunning) {
