@@ -37,10 +37,12 @@
 #include "runtime/audio/SoundSynth.h"
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/haptics/Haptics.h"
+#include "runtime/physics/Collider.h"
 #include "runtime/physics/ColliderRegistry.h"
 #include "runtime/rope/RopeSolver.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/UiFade.h"
 
 namespace Main::UI {
@@ -125,12 +127,24 @@ void SetMuted(bool muted) {
     if (auto* audio = runtime::AudioSystem::Get()) audio->SetMuted(muted);
 }
 
-// The objects of the live components of a type that are selected now.
+// The objects of a type that a send to a point moves: those still selected (when this runs before
+// they hear the send) and those that have just set off for it, still tappable on the way.
 template <class T>
-void CollectSelected(std::vector<runtime::Ref<runtime::GameObject>>& into) {
-    into.clear();
-    for (T* each : runtime::FindObjectsOfType<T>())
-        if (each->isActivated) into.push_back(runtime::Ref<runtime::GameObject>::FromRaw(&each->GetGameObject()));
+std::vector<runtime::GameObject*> Movers(const glm::vec3& point) {
+    std::vector<runtime::GameObject*> movers;
+    for (T* each : runtime::FindObjectsOfType<T>()) {
+        runtime::Collider* collider = each->tapCollider();
+        const bool onItsWay = each->destinationPoint() == point && collider && collider->IsEnabled();
+        if (each->isActivated || onItsWay) movers.push_back(&each->GetGameObject());
+    }
+    return movers;
+}
+
+template <class T>
+size_t CountSelected() {
+    size_t count = 0;
+    for (T* each : runtime::FindObjectsOfType<T>()) count += each->isActivated ? 1 : 0;
+    return count;
 }
 
 }  // namespace
@@ -174,13 +188,13 @@ void GameFeedback::Start() {
         m_Listeners->store = std::make_shared<StoreListener>(*this, m_Store);
         m_Store->OnProductUpdated().Subscribe(m_Listeners->store);
     }
+    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>())
+        m_Enemies.push_back(runtime::Ref<main::Enemy>::FromRaw(enemy));
     m_EnemyKilled = Main::Action<>([this] { EnemiesDown(); });
     main::Enemy::OnEnemyKilled.Add(m_EnemyKilled);
-    // The anchors and boxes sent have left their selection by the time these run; the ones
-    // selected at the last frame are those on their way.
-    m_RopeSent = Main::Action<glm::vec3>([this](glm::vec3) { Sent(m_SelectedRopes); });
+    m_RopeSent = Main::Action<glm::vec3>([this](glm::vec3 point) { Sent(Movers<RopeObstacle>(point)); });
     RopeObstacle::OnClickedOnEndPoint.Add(m_RopeSent);
-    m_BoxesSent = Main::Action<glm::vec3>([this](glm::vec3) { Sent(m_SelectedBoxes); });
+    m_BoxesSent = Main::Action<glm::vec3>([this](glm::vec3 point) { Sent(Movers<ControllBox>(point)); });
     EndPoint::OnActivate.Add(m_BoxesSent);
     if (runtime::Engine* engine = runtime::Engine::Current())
         for (runtime::Button* button : engine->FindObjectsOfType<runtime::Button>(true))
@@ -190,17 +204,23 @@ void GameFeedback::Start() {
 void GameFeedback::Update() {
     // The rope selection lives in one flag shared by every anchor; a rise is a new selection.
     const bool selecting = ActivatedHandler::isSometgingActivated;
-    const size_t boxesBefore = m_SelectedBoxes.size();
-    CollectSelected<RopeObstacle>(m_SelectedRopes);
-    CollectSelected<ControllBox>(m_SelectedBoxes);
-    if ((selecting && !m_WasSelecting) || m_SelectedBoxes.size() > boxesBefore) {
+    bool selected = selecting && !m_WasSelecting;
+    m_WasSelecting = selecting;
+    // Each box keeps its own selection, which only a tap on a scene object changes.
+    if (auto* events = runtime::EventSystem::Current(); events && events->WorldTaps() != m_WorldTaps) {
+        m_WorldTaps = events->WorldTaps();
+        const size_t boxes = CountSelected<ControllBox>();
+        selected = selected || boxes > m_SelectedBoxes;
+        m_SelectedBoxes = boxes;
+    }
+    if (selected) {
         PlaySound("select");
         Vibrate(0.2f, 20);
     }
-    m_WasSelecting = selecting;
     // A rope can still kill the runner after the level is won; that death fails nothing.
-    if (!m_RunnerDown)
-        if (auto runner = Engine::DI::DIContainer::AsSingle<Player>(); runner && runner->isDead()) RunnerDown();
+    if (m_RunnerDown) return;
+    if (!m_Runner) m_Runner = runtime::Ref<Player>(Engine::DI::DIContainer::AsSingle<Player>());
+    if (Player* runner = m_Runner.Get(); runner && runner->isDead()) RunnerDown();
 }
 
 void GameFeedback::OnDestroy() {
@@ -237,13 +257,25 @@ void GameFeedback::ProductSelected(const Engine::IProduct* product) {
 void GameFeedback::EnemiesDown() {
     PlaySound("enemy_down");
     Vibrate(0.35f, 40);
-    // The channel names no enemy: the ones fallen since the last call are the ones killed.
-    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>()) {
-        if (!enemy->isRagdoll() || !m_Fallen.insert(enemy->GetInstanceId()).second) continue;
-        if (!VisualEffects::Enabled()) continue;
-        Spawn(_killBurst, ContactPoint(*enemy));
-        HitFlash::Flash(enemy->GetGameObject(), _flashSeconds);
-    }
+    // The channel names no enemy: the ones fallen since the last call are the ones killed. The
+    // level's enemies are known from the start; a search finds any made since.
+    auto showFalls = [this] {
+        bool any = false;
+        for (const auto& each : m_Enemies) {
+            main::Enemy* enemy = each.Get();
+            if (!enemy || !enemy->isRagdoll() || !m_Fallen.insert(enemy->GetInstanceId()).second) continue;
+            any = true;
+            if (!VisualEffects::Enabled()) continue;
+            Spawn(_killBurst, ContactPoint(*enemy));
+            HitFlash::Flash(enemy->GetGameObject(), _flashSeconds);
+        }
+        return any;
+    };
+    if (showFalls()) return;
+    m_Enemies.clear();
+    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>())
+        m_Enemies.push_back(runtime::Ref<main::Enemy>::FromRaw(enemy));
+    showFalls();
 }
 
 void GameFeedback::RunnerDown() {
@@ -257,12 +289,9 @@ void GameFeedback::RunnerDown() {
         if (auto* brain = engine->GetSubsystem<runtime::CameraBrain>()) brain->Shake(_shakeAmplitude, _shakeSeconds);
 }
 
-void GameFeedback::Sent(std::vector<runtime::Ref<runtime::GameObject>>& movers) {
+void GameFeedback::Sent(const std::vector<runtime::GameObject*>& movers) {
     PlaySound("rope_hit");
-    for (const auto& mover : movers)
-        if (runtime::GameObject* object = mover.Get()) Spawn(_sendTrail, object->GetTransform().GetPosition(), object);
-    // A second send before the next frame's look moves nothing more.
-    movers.clear();
+    for (runtime::GameObject* mover : movers) Spawn(_sendTrail, mover->GetTransform().GetPosition(), mover);
 }
 
 runtime::GameObject* GameFeedback::Spawn(const std::shared_ptr<runtime::Template>& effect, const glm::vec3& position,

@@ -10,8 +10,11 @@
 #include "runtime/components/Component.h"
 #include "runtime/scene/Object.h"
 
-class ControllBox;
-class RopeObstacle;
+class Player;
+
+namespace main {
+class Enemy;
+}
 
 namespace Engine {
 class IProduct;
@@ -78,7 +81,7 @@ private:
 
     void EnemiesDown();
     void RunnerDown();
-    void Sent(std::vector<runtime::Ref<runtime::GameObject>>& movers);
+    void Sent(const std::vector<runtime::GameObject*>& movers);
     // An effect from a template at a world position, or under a parent where it is; null when off.
     runtime::GameObject* Spawn(const std::shared_ptr<runtime::Template>& effect, const glm::vec3& position,
                                runtime::GameObject* parent = nullptr);
@@ -90,9 +93,11 @@ private:
     Main::Action<> m_EnemyKilled;
     Main::Action<glm::vec3> m_RopeSent;
     Main::Action<glm::vec3> m_BoxesSent;
-    // Anchors and boxes selected at the last frame: the ones a send moves.
-    std::vector<runtime::Ref<runtime::GameObject>> m_SelectedRopes;
-    std::vector<runtime::Ref<runtime::GameObject>> m_SelectedBoxes;
+    runtime::Ref<Player> m_Runner;
+    // Boxes selected after the last tap on a scene object, and the taps counted then.
+    size_t m_SelectedBoxes = 0;
+    int m_WorldTaps = 0;
+    std::vector<runtime::Ref<main::Enemy>> m_Enemies;
     // Enemies whose fall has been shown, by instance id.
     std::set<uint64_t> m_Fallen;
     bool m_WasSelecting = false;

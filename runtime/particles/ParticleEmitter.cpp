@@ -43,6 +43,15 @@ void ParticleEmitter::Play() {
     m_Played = true;
     m_Emitting = true;
     m_LastPosition = GetTransform().GetPosition();
+    if (_settings.flashSize > 0.f) {
+        Particle flash;
+        flash.position = m_LastPosition;
+        flash.lifetime = _settings.flashSeconds;
+        flash.size = _settings.flashSize;
+        flash.color = _settings.flashColor;
+        flash.endSize = 1.6f;
+        m_Particles.push_back(flash);
+    }
     Emit(_settings.burst);
     // A burst alone has nothing more to emit.
     if (!_settings.looping && !(_settings.duration > 0.f)) m_Emitting = false;
@@ -109,6 +118,7 @@ void ParticleEmitter::EmitAlong(int count, const glm::vec3& from) {
         particle.angle = kTwoPi * Uniform();
         particle.spin = Between(_settings.spin) * kDegrees;
         particle.phase = kTwoPi * Uniform();
+        particle.endSize = _settings.endSize;
         const std::vector<glm::vec4>& colors = _settings.colors;
         if (!colors.empty())
             particle.color = colors[std::min(colors.size() - 1, static_cast<size_t>(Uniform() * static_cast<float>(colors.size())))];
@@ -152,7 +162,7 @@ void ParticleEmitter::AppendQuads(std::vector<ParticleQuad>& out) const {
         const float t = std::clamp(particle.age / particle.lifetime, 0.f, 1.f);
         ParticleQuad quad;
         quad.position = particle.position;
-        quad.size = particle.size * (1.f + (_settings.endSize - 1.f) * t);
+        quad.size = particle.size * (1.f + (particle.endSize - 1.f) * t);
         const glm::vec4 end = particle.color * _settings.endColor;
         quad.color = particle.color + (end - particle.color) * t;
         const float fade = std::clamp((t - (1.f - _settings.fadeOut)) / _settings.fadeOut, 0.f, 1.f);

@@ -28,6 +28,8 @@ public:
         float angle = 0.f;
         float spin = 0.f;
         float phase = 0.f;
+        // Width at the end of its life, as a fraction of its start.
+        float endSize = 1.f;
     };
 
     void VisitFields(FieldVisitor& v) override;
@@ -36,7 +38,8 @@ public:
     // Leaves the particle system (a disabled emitter neither moves nor draws).
     void OnDisable() override;
 
-    // Starts over: no particles, a fresh seed, the burst at once, emission for the duration.
+    // Starts over: no particles, a fresh seed, the flash and the burst at once, emission for the
+    // duration.
     void Play();
     // Stops emitting; the particles alive live out their lives.
     void Stop();

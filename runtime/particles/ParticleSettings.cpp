@@ -18,6 +18,9 @@ void ParticleSettings::VisitFields(FieldVisitor& v) {
     v.Visit("looping", looping);
     v.Visit("maxParticles", maxParticles);
     v.Visit("burst", burst);
+    v.Visit("flashSize", flashSize);
+    v.Visit("flashSeconds", flashSeconds);
+    v.Visit("flashColor", flashColor);
     v.Visit("rate", rate);
     v.Visit("ratePerUnit", ratePerUnit);
     v.Visit("lifetime", lifetime);
@@ -40,7 +43,10 @@ void ParticleSettings::VisitFields(FieldVisitor& v) {
     v.Visit("destroyWhenDone", destroyWhenDone);
     if (!v.IsReading()) return;
     if (maxParticles < 1 || maxParticles > 4096) v.Refuse("maxParticles", "must be from 1 to 4096");
-    if (burst < 0 || burst > maxParticles) v.Refuse("burst", "must be from 0 to maxParticles");
+    if (burst < 0 || burst + (flashSize > 0.f ? 1 : 0) > maxParticles)
+        v.Refuse("burst", "must be from 0 to maxParticles (less the flash)");
+    if (!(flashSize >= 0.f)) v.Refuse("flashSize", "must not be negative");
+    if (flashSize > 0.f && !(flashSeconds > 0.f)) v.Refuse("flashSeconds", "a flash needs a duration above 0");
     if (!(duration >= 0.f)) v.Refuse("duration", "must not be negative");
     if (looping && !(duration > 0.f)) v.Refuse("duration", "a looping emitter needs a duration above 0");
     if (!(rate >= 0.f) || !(ratePerUnit >= 0.f)) v.Refuse(rate >= 0.f ? "ratePerUnit" : "rate", "must not be negative");

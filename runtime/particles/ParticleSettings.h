@@ -32,6 +32,11 @@ struct ParticleSettings : Serializable {
     int maxParticles = 64;
     // Particles emitted at once when it starts playing.
     int burst = 0;
+    // Width of one bright particle that flashes at the emitter's position when it starts playing
+    // and swells as it fades (a hit); 0: none. It counts towards maxParticles.
+    float flashSize = 0.f;
+    float flashSeconds = 0.15f;
+    glm::vec4 flashColor{1.f, 1.f, 1.f, 0.9f};
     // Particles a second while emitting.
     float rate = 0.f;
     // Particles for each world unit the emitter moves while emitting (trails).

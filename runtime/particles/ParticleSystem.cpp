@@ -42,8 +42,14 @@ void ParticleSystem::AfterUpdate(float deltaTime) {
 }
 
 void ParticleSystem::Render() {
+    // Subsystems only join an engine; the renderer is looked for again only when one has.
     Engine* engine = Engine::Current();
-    Renderer* renderer = engine ? engine->GetSubsystem<Renderer>() : nullptr;
+    if (engine == nullptr) return;
+    if (engine->Subsystems().size() != m_SubsystemsSeen) {
+        m_SubsystemsSeen = engine->Subsystems().size();
+        m_Renderer = engine->GetSubsystem<Renderer>();
+    }
+    Renderer* renderer = m_Renderer;
     if (renderer == nullptr) return;
     for (const ParticleEmitter* emitter : m_Emitters) {
         if (emitter->Particles().empty() || !emitter->IsActiveAndEnabled()) continue;

@@ -10,6 +10,7 @@ namespace runtime {
 
 class Engine;
 class ParticleEmitter;
+class Renderer;
 
 // Steps every enabled emitter on game time after the per-frame callbacks (a paused game freezes
 // them), removes the objects of emitters that have finished, and hands each emitter's particles to
@@ -35,6 +36,8 @@ public:
 private:
     std::vector<ParticleEmitter*> m_Emitters;
     std::vector<ParticleQuad> m_Quads;
+    Renderer* m_Renderer = nullptr;
+    size_t m_SubsystemsSeen = 0;
 };
 
 }  // namespace runtime

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <map>
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/ui/PanelWin.h"
 #include "game/ui/VisualEffects.h"
 #include "runtime/app/Engine.h"
+#include "runtime/audio/AudioSystem.h"
+#include "runtime/audio/NullAudioDevice.h"
 #include "runtime/camera/CameraBrain.h"
 #include "runtime/particles/ParticleEmitter.h"
 #include "runtime/particles/ParticleSystem.h"
@@ -90,7 +93,8 @@ TEST(Effects, EachStartsFromItsEventAndEnds) {
         // The burst of this kill was made this frame, at the rope's contact with the body.
         std::vector<runtime::ParticleEmitter*> fresh;
         for (runtime::ParticleEmitter* emitter : engine.FindObjectsOfType<runtime::ParticleEmitter>())
-            if (emitter->GetGameObject().GetName() == "KillBurst" && emitter->Particles().size() == size_t(emitter->Settings().burst))
+            if (emitter->GetGameObject().GetName() == "KillBurst" && !emitter->Particles().empty() &&
+                emitter->Particles().front().age < 1.5f / 60.f)
                 fresh.push_back(emitter);
         ASSERT_FALSE(fresh.empty()) << "kill " << bursts;
         float nearest = 1e9f;
@@ -155,6 +159,21 @@ TEST(Effects, DeathBurstsAndShakesThenSettles) {
     session.Frames(2 * 60);
     EXPECT_FALSE(brain->GetShake().IsActive());
     EXPECT_EQ(Effects(engine)["DeathBurst"], 0);
+}
+
+// Boxes keep their own selections: each one tapped into a selection sounds, and one send of two
+// boxes lays a trail behind each.
+TEST(Effects, BoxSelectionsSoundAndBothBoxesTrail) {
+    testing_support::TempDir data;
+    LevelSession session(data.Path(), 1);
+    session.UseScript(SourceText("tests/levels/level_1.win"), "level 1");
+    session.Begin();
+    auto& device = dynamic_cast<runtime::NullAudioDevice&>(runtime::AudioSystem::Get()->Device());
+    session.RunUntil(1.3);
+    const auto& played = device.Played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "select"), 2);
+    session.RunUntil(1.5);
+    EXPECT_EQ(Effects(session.Get())["SendTrail"], 2);
 }
 
 // Everything a headless frame shows of the effects, and where the game stands.

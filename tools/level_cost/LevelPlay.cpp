@@ -50,12 +50,13 @@ void LevelPlay::Restart() {
     m_Script = std::make_unique<runtime::ScriptedInput>(runtime::ScriptedInput::Parse(m_ScriptText, m_Label));
     m_ScriptStart = runtime::Time::UnscaledTimeAsDouble();
     m_PlayStart = m_ScriptStart;
+    m_EndedAt = -1.0;
     m_Playing = false;
 }
 
 double LevelPlay::Frame() {
     runtime::Engine& engine = m_Session->Get();
-    while (!GameManager::isPlaying()) {
+    while (!GameManager::isPlaying() && m_EndedAt < 0.0) {
         if (runtime::Time::UnscaledTimeAsDouble() - m_PlayStart > kStuck)
             throw std::runtime_error(m_Label + ": the level did not start");
         engine.RunFrame();
@@ -65,8 +66,10 @@ double LevelPlay::Frame() {
     MeasuredFrame(engine);
     double seconds = ThreadSeconds() - begin;
     if (m_Script->Failed()) throw std::runtime_error(m_Script->Error());
-    bool stuck = runtime::Time::UnscaledTimeAsDouble() - m_PlayStart > kStuck;
-    if (GameManager::isFinished() || stuck) {
+    const double now = runtime::Time::UnscaledTimeAsDouble();
+    bool stuck = now - m_PlayStart > kStuck;
+    if (GameManager::isFinished() && m_EndedAt < 0.0) m_EndedAt = now;
+    if ((m_EndedAt >= 0.0 && now - m_EndedAt >= m_Tail) || stuck) {
         ++m_Plays;
         if (GameManager::isCompleted()) ++m_Wins;
         // The retry: the scene reloaded, the script from its beginning.

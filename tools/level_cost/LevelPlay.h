@@ -28,6 +28,9 @@ public:
 
     // Runs frames until one of play has run; returns that frame's thread CPU seconds.
     double Frame();
+    // Also counts the frames of that many seconds after the level's result (the win or lose
+    // effects and panels) before the retry.
+    void SetTail(double seconds) { m_Tail = seconds; }
     // Plays completed so far, and of those the ones the level was won.
     int Plays() const { return m_Plays; }
     int Wins() const { return m_Wins; }
@@ -48,6 +51,9 @@ private:
     std::string m_Label;
     double m_ScriptStart = 0.0;
     double m_PlayStart = 0.0;
+    double m_Tail = 0.0;
+    // Real time the current play ended, or below 0 while it runs.
+    double m_EndedAt = -1.0;
     bool m_Playing = false;
     int m_Plays = 0;
     int m_Wins = 0;

@@ -1,6 +1,6 @@
 // level_cost: plays every level of the shipped group (or the chosen ones) headless with its winning
 // script and prints each level's frame cost, thread CPU time of the frames from the start press to
-// the level's result, and which level is the heaviest.
+// the level's result (and, if asked, some seconds after it), and which level is the heaviest.
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <iostream>
 #include <vector>
 
+#include "game/ui/VisualEffects.h"
 #include "tools/level_cost/LevelPlay.h"
 
 namespace {
@@ -32,13 +33,14 @@ std::filesystem::path DataDir(int level) {
     return path;
 }
 
-Row Measure(int level, int plays, const std::filesystem::path& scripts) {
+Row Measure(int level, int plays, const std::filesystem::path& scripts, double tail) {
     auto dataDir = DataDir(level);
     Row row;
     row.level = level;
     std::vector<double> frames;
     {
         level_cost::LevelPlay play(dataDir, level, level_cost::LevelPlay::WinningScript(scripts, level));
+        play.SetTail(tail);
         while (play.Plays() < plays) frames.push_back(play.Frame());
         row.plays = play.Plays();
         row.wins = play.Wins();
@@ -64,13 +66,20 @@ int main(int argc, char** argv) {
     std::string scripts = std::string(ROPEGUARD_SOURCE_DIR) + "/tests/levels";
     std::string assets;
     bool count = false;
+    std::string effects = "on";
+    double tail = 0.0;
     CLI::App cli{"Level cost: the frame cost of every level of the group, headless, with its winning script."};
     cli.add_option("--level", levels, "Level index to measure (repeatable; default: every level of the group)");
     cli.add_option("--plays", plays, "Plays of each level")->check(CLI::PositiveNumber);
     cli.add_option("--scripts", scripts, "Folder of the winning scripts level_<N>.win")->check(CLI::ExistingDirectory);
     cli.add_option("--assets", assets, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_flag("--count", count, "Print the number of levels in the group and end");
+    cli.add_option("--effects", effects, "The visual effects (particles, flashes, shake, pulses, panel fades)")
+        ->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--after-result", tail, "Seconds after each result also measured (confetti, result panel)")
+        ->check(CLI::Range(0.0, 30.0));
     CLI11_PARSE(cli, argc, argv);
+    Main::UI::VisualEffects::SetEnabled(effects == "on");
     if (!assets.empty()) ::setenv("ROPEGUARD_ASSETS", assets.c_str(), 1);
     else if (std::getenv("ROPEGUARD_ASSETS") == nullptr)
         ::setenv("ROPEGUARD_ASSETS", (std::string(ROPEGUARD_SOURCE_DIR) + "/assets").c_str(), 1);
@@ -89,7 +98,7 @@ int main(int argc, char** argv) {
         std::printf("%-6s %7s %10s %10s %10s %6s\n", "level", "frames", "median_us", "mean_us", "p99_us", "won");
         Row heaviest;
         for (int level : levels) {
-            Row row = Measure(level, plays, scripts);
+            Row row = Measure(level, plays, scripts, tail);
             std::printf("%-6d %7zu %10.1f %10.1f %10.1f %3d/%-2d\n", row.level, row.frames, row.median * 1e6,
                         row.mean * 1e6, row.p99 * 1e6, row.wins, row.plays);
             std::fflush(stdout);

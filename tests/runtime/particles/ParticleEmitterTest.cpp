@@ -64,13 +64,17 @@ TEST_F(ParticleTest, BurstEndsAndTakesItsObject) {
 TEST_F(ParticleTest, KeptEmitterPlaysAgain) {
     ParticleSettings settings = Burst(5);
     settings.destroyWhenDone = false;
+    settings.flashSize = 2.f;
+    settings.flashSeconds = 0.1f;
     ParticleEmitter* emitter = Make(settings);
     Load();
     engine.Frames(40);
     EXPECT_TRUE(emitter->IsFinished());
     EXPECT_FALSE(emitter->GetGameObject().IsDestroyed());
     emitter->Play();
-    EXPECT_EQ(emitter->Particles().size(), 5u);
+    EXPECT_EQ(emitter->Particles().size(), 6u) << "the burst and its flash";
+    engine.Frames(7);
+    EXPECT_EQ(emitter->Particles().size(), 5u) << "the flash is over first";
 }
 
 // The same seed gives the same particles; drawing them leaves the game's own sequence alone.
@@ -183,6 +187,8 @@ TEST_F(ParticleTest, BadSettingsRefusedByField) {
         {R"("fadeOut": 0)", "fadeOut"},
         {R"("looping": true, "duration": 0)", "duration"},
         {R"("rate": -3)", "rate"},
+        {R"("maxParticles": 8, "burst": 8, "flashSize": 1)", "burst"},
+        {R"("flashSize": 1, "flashSeconds": 0)", "flashSeconds"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"objects": [{"name": "Spark", "components": [{"type": "ParticleEmitter", )") +
