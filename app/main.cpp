@@ -54,6 +54,7 @@ struct Options {
     bool analyticsDump = false;
     bool checkLevels = false;
     bool printFirstFrame = false;
+    bool fixedStep = false;
 };
 
 int Fail(const std::string& message) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
+    cli.add_flag("--fixed-step", options.fixedStep,
+                 "Every frame advances the clocks by exactly 1/60 s, with video too (shots of a moment match)");
     cli.add_flag("--print-first-frame", options.printFirstFrame,
                  "Print the system's monotonic clock (ns) once the first frame of Main has ended");
     cli.add_option("--level", options.level, "Play level index N in testing mode")->check(CLI::NonNegativeNumber);
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
     platform.bounded = options.frames > 0 || options.seconds > 0.0;
     std::string platformError;
     if (!runtime::StartPlatform(*engine, platform, options.headless, platformError)) return Fail(platformError);
+    if (options.fixedStep) engine->SetFrameClock(nullptr);
     // The immediate-mode pass runs in every mode: simulated ads and debug overlays are drawn and tapped through it.
     engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     if (script) script->Attach(*engine);

@@ -161,7 +161,6 @@ void GameFeedback::VisitFields(runtime::FieldVisitor& v) {
     v.Visit("_deathBurst", _deathBurst);
     v.Visit("_confetti", _confetti);
     v.Visit("_sendTrail", _sendTrail);
-    v.Visit("_confettiHeight", _confettiHeight);
     v.Visit("_shakeAmplitude", _shakeAmplitude);
     v.Visit("_shakeSeconds", _shakeSeconds);
     v.Visit("_flashSeconds", _flashSeconds);
@@ -242,7 +241,7 @@ void GameFeedback::LevelFailed() {
 void GameFeedback::LevelCompleted() {
     PlaySound("win");
     if (auto* finish = runtime::FindObjectOfType<FInishLine>())
-        Spawn(_confetti, finish->GetTransform().GetPosition() + glm::vec3(0.f, _confettiHeight, 0.f));
+        Spawn(_confetti, finish->GetTransform().GetPosition());
 }
 
 void GameFeedback::ProductSelected(const Engine::IProduct* product) {
@@ -299,7 +298,8 @@ runtime::GameObject* GameFeedback::Spawn(const std::shared_ptr<runtime::Template
     if (!effect || !VisualEffects::Enabled()) return nullptr;
     auto made = runtime::Instantiate(*effect, parent);
     if (!made) return nullptr;
-    if (parent == nullptr) made->GetTransform().SetPosition(position);
+    // The effect's own place in its file is an offset from where it is spawned.
+    if (parent == nullptr) made->GetTransform().SetPosition(position + made->GetTransform().GetLocalPosition());
     return made.get();
 }
 

@@ -63,13 +63,12 @@ public:
     // A product of the skin store became the selected one.
     void ProductSelected(const Engine::IProduct* product);
 
-    // Effect templates: the kill burst, the runner's death burst, the confetti and the send trail.
+    // Effect templates: the kill burst, the runner's death burst, the confetti over the finish line
+    // and the send trail. A template's own position is an offset from where it plays.
     std::shared_ptr<runtime::Template> _killBurst;
     std::shared_ptr<runtime::Template> _deathBurst;
     std::shared_ptr<runtime::Template> _confetti;
     std::shared_ptr<runtime::Template> _sendTrail;
-    // Height of the confetti above the finish line.
-    float _confettiHeight = 1.5f;
     // The death's camera shake, in world units and seconds.
     float _shakeAmplitude = 0.25f;
     float _shakeSeconds = 0.45f;
@@ -82,7 +81,8 @@ private:
     void EnemiesDown();
     void RunnerDown();
     void Sent(const std::vector<runtime::GameObject*>& movers);
-    // An effect from a template at a world position, or under a parent where it is; null when off.
+    // An effect from a template at a world position (plus the template's own offset), or under a
+    // parent where it is; null when off.
     runtime::GameObject* Spawn(const std::shared_ptr<runtime::Template>& effect, const glm::vec3& position,
                                runtime::GameObject* parent = nullptr);
 

@@ -43,6 +43,7 @@ void ParticleEmitter::Play() {
     m_Played = true;
     m_Emitting = true;
     m_LastPosition = GetTransform().GetPosition();
+    m_FloorY = m_LastPosition.y + _settings.floorHeight;
     if (_settings.flashSize > 0.f) {
         Particle flash;
         flash.position = m_LastPosition;
@@ -150,9 +151,17 @@ void ParticleEmitter::Simulate(float seconds) {
     const float keep = std::exp(-_settings.drag * seconds);
     for (Particle& particle : m_Particles) {
         particle.age += seconds;
+        if (particle.landed) continue;
+        particle.tumbled += seconds;
         particle.velocity = (particle.velocity + _settings.gravity * seconds) * keep;
         particle.position += particle.velocity * seconds;
         particle.angle += particle.spin * seconds;
+        // A quad facing the camera reaches half its width below its centre: it rests on its edge.
+        const float rest = m_FloorY + 0.5f * particle.size;
+        if (_settings.floor && particle.position.y < rest) {
+            particle.position.y = rest;
+            particle.landed = true;
+        }
     }
     std::erase_if(m_Particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }
@@ -170,7 +179,7 @@ void ParticleEmitter::AppendQuads(std::vector<ParticleQuad>& out) const {
         quad.angle = particle.angle;
         quad.aspect = 1.f;
         if (_settings.flutter > 0.f)
-            quad.aspect = std::max(0.15f, std::abs(std::cos(kTwoPi * _settings.flutter * particle.age + particle.phase)));
+            quad.aspect = std::max(0.15f, std::abs(std::cos(kTwoPi * _settings.flutter * particle.tumbled + particle.phase)));
         out.push_back(quad);
     }
 }

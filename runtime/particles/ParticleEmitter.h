@@ -30,6 +30,9 @@ public:
         float phase = 0.f;
         // Width at the end of its life, as a fraction of its start.
         float endSize = 1.f;
+        // Seconds it has tumbled (it stops on the floor).
+        float tumbled = 0.f;
+        bool landed = false;
     };
 
     void VisitFields(FieldVisitor& v) override;
@@ -74,6 +77,7 @@ private:
     float m_Time = 0.f;
     float m_Owed = 0.f;
     glm::vec3 m_LastPosition{0.f};
+    float m_FloorY = 0.f;
     bool m_Emitting = false;
     bool m_Played = false;
     bool m_PlayPending = false;

@@ -39,6 +39,8 @@ void ParticleSettings::VisitFields(FieldVisitor& v) {
     v.Visit("fadeOut", fadeOut);
     v.Visit("spin", spin);
     v.Visit("flutter", flutter);
+    v.Visit("floor", floor);
+    v.Visit("floorHeight", floorHeight);
     v.Visit("playOnAwake", playOnAwake);
     v.Visit("destroyWhenDone", destroyWhenDone);
     if (!v.IsReading()) return;

@@ -70,6 +70,10 @@ struct ParticleSettings : Serializable {
     glm::vec2 spin{0.f, 0.f};
     // Flips a second: the quad's height swings with the cosine, like confetti tumbling (0: none).
     float flutter = 0.f;
+    // Particles come to rest on a level floor at floorHeight from the emitter's height when it
+    // started playing (negative: below), instead of falling through the ground.
+    bool floor = false;
+    float floorHeight = 0.f;
     // Starts when the emitter is first enabled.
     bool playOnAwake = true;
     // Destroys the emitter's object once it has finished (no emission left, no particle alive).

@@ -84,6 +84,18 @@ TEST(CommandLine, NoDisplayWithLimitRendersOffscreen) {
     EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
 }
 
+// With video the clocks follow real time; --fixed-step makes a second exactly 60 frames, so a
+// screenshot at --seconds S shows the same moment on a fast or a slow machine.
+TEST(CommandLine, FixedStepMakesASecondSixtyFrames) {
+    ScopedEnv env = NoDisplay();
+    testing_support::TempDir data;
+    ChildResult run = RunChild(RopeguardExe(), {"--assets", AssetsDir(), "--data-dir", data.Path().string(), "--offscreen",
+                                                "--fixed-step", "--seconds", "1"});
+    if (run.err.find("cannot create an OpenGL ES") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Video: 60 frames"), std::string::npos) << run.err;
+}
+
 TEST(CommandLine, AnalyticsDumpRefusesWhatItCannotRead) {
     testing_support::TempDir temp;
     const fs::path data = temp.Path() / "data";

@@ -131,6 +131,27 @@ TEST_F(ParticleTest, TrailFollowsTheWayMoved) {
     EXPECT_EQ(emitter->Particles().size(), 40u);
 }
 
+TEST_F(ParticleTest, FallingParticlesRestOnTheFloor) {
+    ParticleSettings settings = Burst(16);
+    settings.lifetime = {3.f, 3.f};
+    settings.floor = true;
+    settings.floorHeight = -1.f;
+    settings.spin = {90.f, 90.f};
+    ParticleEmitter* emitter = Make(settings);
+    emitter->GetTransform().SetPosition({0.f, 2.f, 0.f});
+    Load();
+    engine.Frames(90);
+    std::vector<glm::vec3> rested;
+    for (const auto& p : emitter->Particles()) {
+        EXPECT_FLOAT_EQ(p.position.y, 1.f + 0.5f * p.size) << "standing on the floor";
+        rested.push_back(p.position);
+    }
+    const float angle = emitter->Particles().front().angle;
+    engine.Frames(30);
+    for (size_t i = 0; i < rested.size(); ++i) EXPECT_EQ(emitter->Particles()[i].position, rested[i]);
+    EXPECT_EQ(emitter->Particles().front().angle, angle) << "what lies on the floor no longer turns";
+}
+
 TEST_F(ParticleTest, LoopingCapsAndStopEnds) {
     ParticleSettings settings;
     settings.looping = true;
