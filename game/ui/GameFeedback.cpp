@@ -187,8 +187,7 @@ void GameFeedback::Start() {
         m_Listeners->store = std::make_shared<StoreListener>(*this, m_Store);
         m_Store->OnProductUpdated().Subscribe(m_Listeners->store);
     }
-    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>())
-        m_Enemies.push_back(runtime::Ref<main::Enemy>::FromRaw(enemy));
+    FindEnemies();
     m_EnemyKilled = Main::Action<>([this] { EnemiesDown(); });
     main::Enemy::OnEnemyKilled.Add(m_EnemyKilled);
     m_RopeSent = Main::Action<glm::vec3>([this](glm::vec3 point) { Sent(Movers<RopeObstacle>(point)); });
@@ -271,10 +270,14 @@ void GameFeedback::EnemiesDown() {
         return any;
     };
     if (showFalls()) return;
+    FindEnemies();
+    showFalls();
+}
+
+void GameFeedback::FindEnemies() {
     m_Enemies.clear();
     for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>())
         m_Enemies.push_back(runtime::Ref<main::Enemy>::FromRaw(enemy));
-    showFalls();
 }
 
 void GameFeedback::RunnerDown() {

@@ -79,6 +79,7 @@ private:
     struct Listeners;
 
     void EnemiesDown();
+    void FindEnemies();
     void RunnerDown();
     void Sent(const std::vector<runtime::GameObject*>& movers);
     // An effect from a template at a world position (plus the template's own offset), or under a
