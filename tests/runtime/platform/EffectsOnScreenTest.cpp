@@ -16,30 +16,23 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UiFade.h"
+#include "tests/runtime/platform/OffscreenFixture.h"
 #include "tests/support/TestEngine.h"
 
 using namespace runtime;
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using offscreen_test::Pixel;
 
 // A grey ground seen from above, an empty canvas, offscreen at 540 x 960.
 class EffectsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(540, 960);
-        PlatformOptions options;
-        options.offscreen = true;
         std::string error;
-        platform = Platform::Create(options, error);
+        platform = offscreen_test::StartOffscreen(engine.Get(), error);
         if (!platform) GTEST_SKIP() << "no offscreen GL here: " << error;
-        platform->SetCaptureFrames(true);
-        engine.Get().AddSubsystem(platform);
-        engine.Get().AddSubsystem(platform->RendererPtr());
-        EventSystem::Install(engine.Get());
 
         auto cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
@@ -58,15 +51,8 @@ protected:
         engine.Frames(1);
     }
 
-    Pixel At(glm::vec2 p) const {
-        const auto& px = platform->CapturedPixels();
-        size_t i = (size_t(p.y) * platform->CapturedWidth() + size_t(p.x)) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    Pixel AtWorld(glm::vec3 world) const {
-        glm::vec3 s = camera->WorldToScreenPoint(world);
-        return At({s.x, s.y});
-    }
+    Pixel At(glm::vec2 p) const { return offscreen_test::At(*platform, p); }
+    Pixel AtWorld(glm::vec3 world) const { return offscreen_test::AtWorld(*platform, *camera, world); }
     ParticleEmitter* Emitter(glm::vec3 at, glm::vec4 color, int count) {
         auto object = GameObject::Create("Spark");
         object->GetTransform().SetPosition(at);

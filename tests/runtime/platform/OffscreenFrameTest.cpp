@@ -25,6 +25,7 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Text.h"
+#include "tests/runtime/platform/OffscreenFixture.h"
 #include "tests/support/TestEngine.h"
 
 using namespace runtime;
@@ -45,24 +46,16 @@ public:
     void OnGUI() override { GUI::Box(ScreenRect{10.f, 10.f, 200.f, 100.f}, "AD"); }
 };
 
-struct Pixel {
-    int r, g, b;
-};
+using offscreen_test::Pixel;
 
 // A lit red box on a grey ground, seen from above and behind, with a green button at the bottom.
 class OffscreenFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(540, 960);
-        PlatformOptions options;
-        options.offscreen = true;
         std::string error;
-        platform = Platform::Create(options, error);
+        platform = offscreen_test::StartOffscreen(engine.Get(), error);
         if (!platform) GTEST_SKIP() << "no offscreen GL here: " << error;
-        platform->SetCaptureFrames(true);
-        engine.Get().AddSubsystem(platform);
-        engine.Get().AddSubsystem(platform->RendererPtr());
-        EventSystem::Install(engine.Get());
 
         auto cameraObject = GameObject::Create("Main Camera");
         cameraObject->SetTag("MainCamera");
@@ -109,16 +102,8 @@ protected:
         while (EventSystem::Current()->UiPressesHeldOff()) engine.Frames(1);
     }
 
-    Pixel At(glm::vec2 p) const {
-        int x = int(p.x), y = int(p.y);
-        const auto& px = platform->CapturedPixels();
-        size_t i = (size_t(y) * platform->CapturedWidth() + x) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    Pixel AtWorld(glm::vec3 world) const {
-        glm::vec3 s = camera->WorldToScreenPoint(world);
-        return At({s.x, s.y});
-    }
+    Pixel At(glm::vec2 p) const { return offscreen_test::At(*platform, p); }
+    Pixel AtWorld(glm::vec3 world) const { return offscreen_test::AtWorld(*platform, *camera, world); }
 
     testing_support::TestEngine engine;
     std::shared_ptr<Platform> platform;
