@@ -26,6 +26,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/physics/ColliderRegistry.h"
 #include "runtime/platform/PlatformOptions.h"
+#include "runtime/rope/Rope.h"
 #include "runtime/rope/RopeSolver.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Random.h"
@@ -131,6 +132,9 @@ LevelTargets LevelRun::Inspect(int level) {
     targets.ropes = Names<RopeObstacle>(*engine);
     targets.boxes = Names<ControllBox>(*engine);
     targets.endPoints = Names<EndPoint>(*engine);
+    for (runtime::Rope* rope : engine->FindObjectsOfType<runtime::Rope>())
+        for (runtime::GameObject* end : {rope->GetStart(), rope->GetEnd()})
+            if (end != nullptr) targets.tethered.push_back(end->GetName());
     return targets;
 }
 

@@ -23,6 +23,8 @@ struct LevelTargets {
     std::vector<std::string> ropes;
     std::vector<std::string> boxes;
     std::vector<std::string> endPoints;
+    // The rope obstacles and boxes that hold an end of a rope: only their trips change anything.
+    std::vector<std::string> tethered;
     // What the level gives the player to move: "ropes", "boxes", "ropes and boxes" or "nothing".
     std::string kind;
     std::string error;

@@ -18,18 +18,24 @@ double Now() {
 }  // namespace
 
 std::vector<Move> TapSearch::Moves(const LevelTargets& targets) {
+    // An object that holds no rope changes nothing by travelling: only tethered ones are sent.
+    auto tethered = [&](const std::string& name) {
+        return std::find(targets.tethered.begin(), targets.tethered.end(), name) != targets.tethered.end();
+    };
     std::vector<Move> moves;
     for (const std::string& from : targets.ropes)
         for (const std::string& to : targets.ropes)
-            if (from != to) moves.push_back(Move{{from, to}, {from}});
-    size_t boxes = std::min<size_t>(targets.boxes.size(), 4);
-    for (unsigned mask = 1; mask < (1u << boxes); ++mask)
+            if (from != to && tethered(from)) moves.push_back(Move{{from, to}, {from}});
+    std::vector<std::string> sendable;
+    for (const std::string& box : targets.boxes)
+        if (tethered(box) && sendable.size() < 4) sendable.push_back(box);
+    for (unsigned mask = 1; mask < (1u << sendable.size()); ++mask)
         for (const std::string& end : targets.endPoints) {
             Move move;
-            for (size_t i = 0; i < boxes; ++i)
+            for (size_t i = 0; i < sendable.size(); ++i)
                 if (mask & (1u << i)) {
-                    move.taps.push_back(targets.boxes[i]);
-                    move.moved.push_back(targets.boxes[i]);
+                    move.taps.push_back(sendable[i]);
+                    move.moved.push_back(sendable[i]);
                 }
             move.taps.push_back(end);
             moves.push_back(std::move(move));

@@ -47,7 +47,8 @@ public:
         bool countAll = false;
     };
 
-    // Every move the level offers.
+    // Every move the level offers that can change something: a rope obstacle or boxes holding a
+    // rope, sent to another rope obstacle or to an end point.
     static std::vector<Move> Moves(const LevelTargets& targets);
     // The script of a sequence: StartButton at 0.5, then each move's taps 0.2 s apart.
     static std::string Script(const std::vector<const Move*>& moves, const std::vector<double>& times);
