@@ -32,6 +32,7 @@ std::string Trim(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// Decoded here rather than with the client's own Gunzip, so a fault in the client's gzip cannot hide itself.
 std::string Inflate(const std::string& bytes) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
