@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/time/Random.h"
+
 namespace runtime {
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-// splitmix64: spreads one seed over the phases.
-uint64_t Mix(uint64_t& state) {
-    uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
-float Phase(uint64_t& state) { return kTwoPi * static_cast<float>(Mix(state) >> 40) / static_cast<float>(1u << 24); }
+float Phase(uint64_t& state) { return kTwoPi * Random::NextUnit(state); }
 }  // namespace
 
 void CameraShake::Start(float amplitude, float seconds, float frequency, uint64_t seed) {

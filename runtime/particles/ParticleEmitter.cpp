@@ -62,14 +62,7 @@ void ParticleEmitter::Stop() { m_Emitting = false; }
 
 void ParticleEmitter::Emit(int count) { EmitAlong(count, GetTransform().GetPosition()); }
 
-float ParticleEmitter::Uniform() {
-    // splitmix64: small, fast, and the same on every platform.
-    uint64_t z = (m_Random += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    z ^= z >> 31;
-    return static_cast<float>(z >> 40) / static_cast<float>(1u << 24);
-}
+float ParticleEmitter::Uniform() { return Random::NextUnit(m_Random); }
 
 glm::vec3 ParticleEmitter::StartPosition() {
     switch (_settings.volume) {

@@ -29,6 +29,14 @@ void Random::InitState(uint64_t seed) {
 
 uint64_t Random::EffectSeed() { return EffectGenerator()(); }
 
+float Random::NextUnit(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1u << 24);
+}
+
 uint64_t Random::EntropySeed() {
     try {
         std::random_device device;

@@ -22,6 +22,9 @@ public:
     // seeds with the same seed: a run replays its effects exactly, and drawing them leaves the
     // sequence the game plays by untouched, so effects never change a level's outcome.
     static uint64_t EffectSeed();
+    // A float in [0, 1) from a small stream of one's own (splitmix64), advancing its state: the
+    // same numbers on every platform, for effects that carry their own sequence.
+    static float NextUnit(uint64_t& state);
 };
 
 }  // namespace runtime

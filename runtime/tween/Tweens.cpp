@@ -20,7 +20,6 @@ std::shared_ptr<T> Play(std::shared_ptr<T> tween) {
 
 std::shared_ptr<PathTween> Tweens::Path(Transform& target, std::vector<glm::vec3> wayPoints, float duration,
                                         PathType type, PathMode mode, int resolution) {
-    if (Engine::Current() == nullptr) throw std::logic_error("tweens need a running engine");
     return Play(std::make_shared<PathTween>(target, std::move(wayPoints), duration, type, mode, resolution));
 }
 
