@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build release setup format bench clean test-arm64 soak package
+.PHONY: run test build release setup format bench clean test-arm64 soak package apk
 
 setup:
 	@bash scripts/setup
@@ -31,6 +31,11 @@ run: release-ropeguard
 # Packs assets/ into build/release/ropeguard-assets.zip: `ropeguard --assets FILE.zip` plays from it.
 package: release-assets_archive
 	@echo "package: build/release/ropeguard-assets.zip, $$(stat -c %s build/release/ropeguard-assets.zip) bytes"
+
+# The Android package, build/android/ropeguard-debug.apk, from the Android kit (ANDROID_KIT, default
+# ../shared/android-kit), then its checks (scripts/check-apk).
+apk:
+	@JOBS=$(JOBS) bash scripts/build-apk
 
 bench: release
 	@bash scripts/run-benchmarks

@@ -135,13 +135,26 @@ target_link_libraries(PkgConfig::RG_ZLIB INTERFACE ZLIB::ZLIB)
 rg_android_source(openssl)
 set(rg_openssl_prefix ${CMAKE_BINARY_DIR}/third_party/openssl-install)
 get_filename_component(rg_ndk_bin ${CMAKE_C_COMPILER} DIRECTORY)
+execute_process(COMMAND nproc OUTPUT_VARIABLE rg_nproc OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(ROPEGUARD_ANDROID_JOBS ${rg_nproc} CACHE STRING "Parallel jobs of OpenSSL's make")
+# Delivery needs a TLS 1.2/1.3 client with the ciphers servers offer today (ECDHE with RSA or
+# ECDSA certificates, AES-GCM, ChaCha20-Poly1305), X.509 verification, SHA-2 and HMAC (request
+# signatures): everything else OpenSSL can build is left out, which saves build time and size.
+set(rg_openssl_options no-shared no-tests no-legacy no-deprecated no-engine no-dso no-module
+  no-autoload-config no-async no-comp no-ct no-cms no-ocsp no-srp no-srtp no-ts no-ui-console
+  no-ssl3 no-tls1 no-tls1_1 no-dtls no-dgram no-nextprotoneg no-psk no-dh no-dsa no-ec2m no-sm2
+  no-aria no-bf no-blake2 no-camellia no-cast no-cmac no-des no-gost no-idea no-md4 no-mdc2
+  no-ocb no-rc2 no-rc4 no-rc5 no-rmd160 no-scrypt no-seed no-siphash no-siv no-sm3 no-sm4
+  no-whirlpool no-padlockeng no-afalgeng no-capieng)
 ExternalProject_Add(rg_openssl_build
   SOURCE_DIR ${openssl_SOURCE_DIR}
   CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK} PATH=${rg_ndk_bin}:$ENV{PATH}
     perl <SOURCE_DIR>/Configure android-arm64 -D__ANDROID_API__=${ANDROID_NATIVE_API_LEVEL}
-    no-shared no-tests no-apps no-docs --prefix=${rg_openssl_prefix} --libdir=lib
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK} PATH=${rg_ndk_bin}:$ENV{PATH} make -j
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E env PATH=${rg_ndk_bin}:$ENV{PATH} make install_sw
+    ${rg_openssl_options} -Os -ffunction-sections -fdata-sections -Wno-macro-redefined
+    --prefix=${rg_openssl_prefix} --libdir=lib
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK} PATH=${rg_ndk_bin}:$ENV{PATH}
+    make -s -j${ROPEGUARD_ANDROID_JOBS} build_libs
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E env PATH=${rg_ndk_bin}:$ENV{PATH} make -s install_dev
   BUILD_BYPRODUCTS ${rg_openssl_prefix}/lib/libcrypto.a ${rg_openssl_prefix}/lib/libssl.a)
 file(MAKE_DIRECTORY ${rg_openssl_prefix}/include)
 add_library(rg_openssl_crypto STATIC IMPORTED)
@@ -155,17 +168,33 @@ add_dependencies(rg_openssl_ssl rg_openssl_build)
 add_library(PkgConfig::LIBCRYPTO INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::LIBCRYPTO INTERFACE rg_openssl_crypto)
 
+# curl: HTTP and HTTPS only, over that OpenSSL. The toolchain confines find_package to the sysroot,
+# so OpenSSL and zlib are named by path. No CA bundle or folder is compiled in (the build machine's
+# would be wrong on a phone): the transport names the device's certificates at run time.
 rg_android_source(curl)
 set(rg_curl_prefix ${CMAKE_BINARY_DIR}/third_party/curl-install)
+set(rg_curl_launcher)
+if(CMAKE_C_COMPILER_LAUNCHER)
+  set(rg_curl_launcher -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
+endif()
 ExternalProject_Add(rg_curl_build
   SOURCE_DIR ${curl_SOURCE_DIR}
   DEPENDS rg_openssl_build
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DANDROID_ABI=${ANDROID_ABI}
-    -DANDROID_PLATFORM=${ANDROID_PLATFORM} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DANDROID_PLATFORM=${ANDROID_PLATFORM} -DCMAKE_BUILD_TYPE=MinSizeRel ${rg_curl_launcher}
     -DCMAKE_INSTALL_PREFIX=${rg_curl_prefix} -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=OFF
-    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_USE_OPENSSL=ON -DOPENSSL_ROOT_DIR=${rg_openssl_prefix}
-    -DOPENSSL_USE_STATIC_LIBS=ON -DCURL_USE_LIBSSH2=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF
-    -DCURL_DISABLE_LDAP=ON -DENABLE_MANUAL=OFF
+    -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DPICKY_COMPILER=OFF
+    -DCURL_USE_OPENSSL=ON -DOPENSSL_USE_STATIC_LIBS=ON -DOPENSSL_ROOT_DIR=${rg_openssl_prefix}
+    -DOPENSSL_INCLUDE_DIR=${rg_openssl_prefix}/include
+    -DOPENSSL_CRYPTO_LIBRARY=${rg_openssl_prefix}/lib/libcrypto.a
+    -DOPENSSL_SSL_LIBRARY=${rg_openssl_prefix}/lib/libssl.a
+    -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none -DCURL_CA_FALLBACK=OFF
+    -DHTTP_ONLY=ON -DCURL_DISABLE_COOKIES=ON -DCURL_DISABLE_ALTSVC=ON -DCURL_DISABLE_DOH=ON
+    -DCURL_DISABLE_MIME=ON -DCURL_DISABLE_NETRC=ON -DCURL_DISABLE_GETOPTIONS=ON
+    -DCURL_DISABLE_PROGRESS_METER=ON -DCURL_DISABLE_CRYPTO_AUTH=ON -DCURL_DISABLE_LDAP=ON
+    -DCURL_DISABLE_LDAPS=ON -DENABLE_UNIX_SOCKETS=OFF -DUSE_NGHTTP2=OFF -DCURL_BROTLI=OFF
+    -DCURL_ZSTD=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBSSH=OFF -DCURL_USE_GSSAPI=OFF
+    -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF
   BUILD_BYPRODUCTS ${rg_curl_prefix}/lib/libcurl.a)
 file(MAKE_DIRECTORY ${rg_curl_prefix}/include)
 add_library(rg_curl STATIC IMPORTED)
@@ -183,3 +212,15 @@ target_link_libraries(rg_asset_sources INTERFACE android)
 find_library(GLESV2_LIB GLESv3 REQUIRED)
 find_library(EGL_LIB EGL REQUIRED)
 find_package(Threads REQUIRED)
+
+# libc++_shared.so for the package: the kit's copy has 4 KB pages, which 16 KB-page devices refuse,
+# so it is linked again from the kit's static libc++ (which holds libc++abi and libunwind) with
+# the same exports and 16 KB pages. `make apk` packs this one.
+set(rg_cxx_static ${CMAKE_SYSROOT}/usr/lib/aarch64-linux-android/libc++_static.a)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/libc++_shared.so
+  COMMAND ${CMAKE_CXX_COMPILER} --target=aarch64-linux-android${ANDROID_NATIVE_API_LEVEL} --sysroot=${CMAKE_SYSROOT}
+    -shared -nostdlib++ -o ${CMAKE_BINARY_DIR}/libc++_shared.so -Wl,-soname,libc++_shared.so
+    -Wl,--build-id=sha1 -Wl,--no-rosegment -Wl,--no-undefined -Wl,-z,max-page-size=16384 -Wl,-z,now
+    -Wl,-z,nodelete -Wl,--whole-archive ${rg_cxx_static} -Wl,--no-whole-archive -ldl
+  DEPENDS ${rg_cxx_static} VERBATIM)
+add_custom_target(cxx_shared DEPENDS ${CMAKE_BINARY_DIR}/libc++_shared.so)

@@ -1,5 +1,7 @@
 #include "apps/clients/HttpSession.h"
 
+#include "apps/clients/SystemCertificates.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -90,6 +92,11 @@ HttpResponse HttpSession::Post(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(m_Stop));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const std::string& certificates = SystemCertificates();
+    if (!certificates.empty()) {
+        curl_blob blob{const_cast<char*>(certificates.data()), certificates.size(), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+    }
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

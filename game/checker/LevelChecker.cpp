@@ -212,7 +212,9 @@ void LevelChecker::CheckVisibility(std::vector<std::pair<std::string, std::strin
 std::vector<std::string> LevelChecker::JoinByScreen(const std::vector<std::pair<std::string, std::string>>& findings) {
     std::vector<std::pair<std::string, std::vector<std::string>>> joined;
     for (const auto& [problem, screen] : findings) {
-        auto it = std::find_if(joined.begin(), joined.end(), [&](const auto& entry) { return entry.first == problem; });
+        // An init-capture: clang 14 cannot capture a structured binding itself.
+        auto it = std::find_if(joined.begin(), joined.end(),
+                               [&problem = problem](const auto& entry) { return entry.first == problem; });
         if (it == joined.end()) it = joined.insert(joined.end(), {problem, {}});
         if (std::find(it->second.begin(), it->second.end(), screen) == it->second.end()) it->second.push_back(screen);
     }

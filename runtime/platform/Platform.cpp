@@ -1,6 +1,6 @@
 #include "runtime/platform/Platform.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include "runtime/app/Application.h"
