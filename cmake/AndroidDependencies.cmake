@@ -101,6 +101,8 @@ file(WRITE ${CMAKE_BINARY_DIR}/android-sources/stb_impl.c
   "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n"
   "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
 add_library(rg_stb_sources STATIC ${CMAKE_BINARY_DIR}/android-sources/stb_impl.c)
+# Images and fonts are decoded while a scene loads, never per frame.
+target_compile_options(rg_stb_sources PRIVATE -Os)
 target_include_directories(rg_stb_sources PUBLIC ${stb_SOURCE_DIR})
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::STB INTERFACE rg_stb_sources)
@@ -109,6 +111,8 @@ rg_android_source(sqlite)
 add_library(rg_sqlite STATIC ${sqlite_SOURCE_DIR}/sqlite3.c)
 target_include_directories(rg_sqlite PUBLIC ${sqlite_SOURCE_DIR})
 target_compile_definitions(rg_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION)
+# The analytics queues write a few rows per level: SQLite built for size (-O3 makes it 1 MB).
+target_compile_options(rg_sqlite PRIVATE -Os)
 add_library(SQLite::SQLite3 ALIAS rg_sqlite)
 
 # Header-only libraries: rg_android_headers(NAME ALIAS INCLUDE_SUBDIR).
