@@ -1,11 +1,15 @@
 #include "game/checker/LevelChecker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
 
 #include "game/checker/FieldReader.h"
 #include "game/gameplay/Playfield.h"
+#include "game/gameplay/TapLayers.h"
+#include "game/gameplay/TapTargets.h"
+#include <glm/common.hpp>
 #include "game/ui/ScreenBar.h"
 #include "runtime/app/Application.h"
 #include "runtime/render/Camera.h"
@@ -94,6 +98,17 @@ void CheckFinishLine(const PathLine& path, std::vector<std::string>& problems) {
     problems.push_back("the finish line is not on the path");
 }
 
+// A shuffle offset as the checker names it: "(x -2, z 1)".
+std::string Shuffled(const glm::vec3& offset) {
+    return "(x " + std::to_string(int(std::lround(offset.x))) + ", z " + std::to_string(int(std::lround(offset.z))) + ")";
+}
+
+std::string JoinShuffles(const std::vector<std::string>& shuffles) {
+    std::string text;
+    for (const std::string& each : shuffles) text += (text.empty() ? "" : " ") + each;
+    return text;
+}
+
 void CheckEnemies(const PathLine& path, std::vector<std::string>& problems) {
     std::vector<main::Enemy*> enemies = runtime::FindObjectsOfType<main::Enemy>();
     if (enemies.empty()) return;
@@ -112,30 +127,41 @@ void CheckEnemies(const PathLine& path, std::vector<std::string>& problems) {
         problems.push_back("the runner's path is off the navigation mesh");
         return;
     }
+    // The shuffle moves every enemy before the level starts: each of its places must stand on the
+    // mesh and lead to the path.
     for (main::Enemy* enemy : enemies) {
         const std::string& name = enemy->GetGameObject().GetName();
-        glm::vec3 position = enemy->GetTransform().GetPosition();
-        glm::vec3 start;
-        if (!mesh->SamplePosition(position, glm::vec3(0.6f, 1.5f, 0.6f), start)) {
-            problems.push_back("enemy " + name + " is off the navigation mesh");
-            continue;
-        }
-        std::vector<glm::vec3> nearest = targets;
-        std::sort(nearest.begin(), nearest.end(), [&](const glm::vec3& a, const glm::vec3& b) {
-            return HorizontalDistance(a, start) < HorizontalDistance(b, start);
-        });
-        nearest.resize(std::min<size_t>(nearest.size(), 6));
-        bool reached = false;
-        for (const glm::vec3& target : nearest) {
-            std::vector<glm::vec3> corners;
-            // A blocked target still gives a path, to the closest point that can be reached.
-            if (mesh->FindPath(start, target, corners) && !corners.empty() &&
-                HorizontalDistance(corners.back(), target) < 0.75f) {
-                reached = true;
-                break;
+        std::vector<std::string> off, stranded;
+        const std::vector<glm::vec3> places = enemy->StartPlaces();
+        const std::vector<glm::vec3> offsets = main::Enemy::ShuffleOffsets();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const glm::vec3& place = places[i];
+            const std::string at = Shuffled(offsets[i]);
+            glm::vec3 start;
+            if (!mesh->SamplePosition(place, glm::vec3(0.6f, 1.5f, 0.6f), start)) {
+                off.push_back(at);
+                continue;
             }
+            std::vector<glm::vec3> nearest = targets;
+            std::sort(nearest.begin(), nearest.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+                return HorizontalDistance(a, start) < HorizontalDistance(b, start);
+            });
+            nearest.resize(std::min<size_t>(nearest.size(), 6));
+            bool reached = false;
+            for (const glm::vec3& target : nearest) {
+                std::vector<glm::vec3> corners;
+                // A blocked target still gives a path, to the closest point that can be reached.
+                if (mesh->FindPath(start, target, corners) && !corners.empty() &&
+                    HorizontalDistance(corners.back(), target) < 0.75f) {
+                    reached = true;
+                    break;
+                }
+            }
+            if (!reached) stranded.push_back(at);
         }
-        if (!reached) problems.push_back("enemy " + name + " cannot reach the runner's path");
+        if (!off.empty()) problems.push_back("enemy " + name + " is off the navigation mesh when shuffled by " + JoinShuffles(off));
+        if (!stranded.empty())
+            problems.push_back("enemy " + name + " cannot reach the runner's path when shuffled by " + JoinShuffles(stranded));
     }
 }
 
@@ -182,7 +208,68 @@ std::string Hidden(const runtime::Camera& camera, const std::vector<Main::UI::Co
     return "";
 }
 
+// The screen rows a tap reaches the level in: below the strips of the upper half, above the others.
+void OpenRows(float& top, float& bottom) {
+    top = 0.f;
+    bottom = float(runtime::Screen::Height());
+    for (const Main::UI::CoveredStrip& strip : Main::UI::CoveredStrips()) {
+        if (strip.rect.width <= 0.f || strip.rect.height <= 0.f) continue;
+        if (strip.rect.y + strip.rect.height * 0.5f < bottom * 0.5f)
+            top = std::max(top, strip.rect.y + strip.rect.height);
+        else
+            bottom = std::min(bottom, strip.rect.y);
+    }
+}
+
+// The part of a target's area a tap can reach: inside the screen and clear of the strips.
+TapTargets::Box Reachable(const TapTargets::Box& area) {
+    float top, bottom;
+    OpenRows(top, bottom);
+    TapTargets::Box open{glm::max(area.min, glm::vec2(0.f, top)),
+                         glm::min(area.max, glm::vec2(float(runtime::Screen::Width()), bottom))};
+    open.max = glm::max(open.max, open.min);
+    return open;
+}
+
+float MinimumTapSize() {
+    TapLayers* taps = runtime::FindObjectOfType<TapLayers>();
+    return taps ? taps->MinimumSize() : 0.f;
+}
+
 }  // namespace
+
+void LevelChecker::CheckTaps(std::vector<std::pair<std::string, std::string>>& findings) {
+    runtime::Camera* camera = runtime::Camera::Main();
+    if (camera == nullptr) return;
+    const std::string screen = std::to_string(runtime::Screen::Width()) + "x" + std::to_string(runtime::Screen::Height());
+    const float minimum = MinimumTapSize();
+    if (!(minimum > 0.f)) {
+        findings.push_back({"no tap settings in the scene", screen});
+        return;
+    }
+    const std::vector<TapTargets::Target> targets = TapTargets::Find(*camera, minimum);
+    for (const TapTargets::Target& target : targets) {
+        const std::string& name = target.object->GetName();
+        const glm::vec2 open = Reachable(target.area).Size();
+        // Half a pixel of slack for rounding in the projection.
+        if (open.x + 0.5f < minimum || open.y + 0.5f < minimum)
+            findings.push_back({name + "'s tap area is smaller than " + std::to_string(int(minimum)) + " px", screen});
+        if (runtime::GameObject* picked = TapTargets::Pick(targets, target.centre); picked != target.object)
+            findings.push_back({name + "'s centre is taken by " + (picked ? picked->GetName() : std::string("nothing")), screen});
+    }
+}
+
+float LevelChecker::SmallestTapArea() {
+    runtime::Camera* camera = runtime::Camera::Main();
+    if (camera == nullptr) return 0.f;
+    float smallest = 0.f;
+    for (const TapTargets::Target& target : TapTargets::Find(*camera, MinimumTapSize())) {
+        const glm::vec2 open = Reachable(target.area).Size();
+        const float across = std::min(open.x, open.y);
+        smallest = smallest == 0.f ? across : std::min(smallest, across);
+    }
+    return smallest;
+}
 
 const std::vector<LevelChecker::Screen>& LevelChecker::Screens() {
     static const std::vector<Screen> s_Screens{{1080, 1920}, {1080, 2400}, {1080, 2520}, {1536, 2048}};

@@ -29,6 +29,13 @@ public:
     // body's centre) off screen or under the top bar or the banner. Appended to findings, one entry
     // per object and problem, each naming the screen.
     static void CheckVisibility(std::vector<std::pair<std::string, std::string>>& findings);
+    // What a finger could not tap on the current screen: a tap target whose area shows less than
+    // the minimum size across (cut by the screen's edges, the top bar or the banner), or whose
+    // centre another target's area takes. Appended to findings like CheckVisibility's.
+    static void CheckTaps(std::vector<std::pair<std::string, std::string>>& findings);
+    // The smallest tap area on the current screen, in pixels across (its shorter side), as the
+    // main camera shows the level; 0 without targets.
+    static float SmallestTapArea();
     // Joins visibility findings gathered over several screens into one problem per object and kind
     // ("BoxB is off screen at 1080x2400 and 1080x2520"), in the order first found.
     static std::vector<std::string> JoinByScreen(const std::vector<std::pair<std::string, std::string>>& findings);

@@ -69,6 +69,7 @@ std::vector<std::string> LevelsCheck::CheckLevel(int index) {
                 runtime::Screen::SetSize(screen.width, screen.height);
                 engine.RunFrame();
                 LevelChecker::CheckVisibility(hidden);
+                LevelChecker::CheckTaps(hidden);
             }
             runtime::Screen::SetSize(width, height);
             for (std::string& problem : LevelChecker::JoinByScreen(hidden)) problems.push_back(std::move(problem));

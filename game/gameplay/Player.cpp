@@ -73,11 +73,12 @@ void Player::MakeWin() {
     }
 }
 
-void Player::MakeDeath() {
+void Player::MakeDeath(Death cause) {
     // A rope keeps touching the body it killed and reports it at every physics step; launching
     // the ragdoll again each time would carry it off into the sky at constant speed.
     if (m_IsDead) return;
     m_IsDead = true;
+    m_Death = cause;
     ActivateRagdoll(0.5f, GetTransform().Forward() * 10.f + glm::vec3(0.f, 10.f, 0.f));
     if (_pathService) _pathService->StopTween();
     if (auto failer = DIContainer::AsSingle<Engine::IMakeFailed>()) failer->MakeFailed(0, "Death");
@@ -89,7 +90,7 @@ void Player::ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirec
 }
 
 void Player::OnTriggerEnter(runtime::Collider& other) {
-    if (other.GetGameObject().GetLayer() == kDeadlyLayer && !GameManager::isFailed()) MakeDeath();
+    if (other.GetGameObject().GetLayer() == kDeadlyLayer && !GameManager::isFailed()) MakeDeath(Death::Caught);
 }
 
 void Player::VisitFields(runtime::FieldVisitor& v) {

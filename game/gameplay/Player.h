@@ -25,6 +25,8 @@ public:
     static constexpr int kLayer = 9;
     // The layer of deadly things.
     static constexpr int kDeadlyLayer = 10;
+    // What ended the run.
+    enum class Death { None, Caught, Rope };
 
     // Refuses a speed at or below 0, registers as the single Player, joins the level start, builds the path.
     void Awake() override;
@@ -40,9 +42,11 @@ public:
     // End of the path: stops running and fires "Victory".
     void MakeWin();
     // Ragdoll, path stopped, level failed with reason "Death"; once per runner, later deaths do nothing.
-    void MakeDeath();
+    void MakeDeath(Death cause = Death::Caught);
     // True once the runner has died.
     bool isDead() const { return m_IsDead; }
+    // What killed the runner (None while alive).
+    Death death() const { return m_Death; }
     // Turns every ragdoll body dynamic with a velocity and a backward spin, then stops the animator.
     void ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirection);
 
@@ -66,4 +70,5 @@ private:
     std::shared_ptr<GameManager> _gameManager;
     Main::Action<> m_StartPath;
     bool m_IsDead = false;
+    Death m_Death = Death::None;
 };

@@ -1,5 +1,7 @@
 #include "game/gameplay/Playfield.h"
 
+#include <utility>
+
 #include "game/gameplay/ControllBox.h"
 #include "game/gameplay/EndPoint.h"
 #include "game/gameplay/GlidePathService.h"
@@ -36,7 +38,11 @@ void AddTapTargets(std::vector<runtime::GameObject*>& out) {
     for (T* each : runtime::FindObjectsOfType<T>()) out.push_back(&each->GetGameObject());
 }
 
-std::vector<runtime::GameObject*> TapObjects() {
+glm::vec3 Up(float height) { return glm::vec3(0.f, height, 0.f); }
+
+}  // namespace
+
+std::vector<runtime::GameObject*> Playfield::TapObjects() {
     std::vector<runtime::GameObject*> objects;
     AddTapTargets<RopeObstacle>(objects);
     AddTapTargets<ControllBox>(objects);
@@ -44,25 +50,34 @@ std::vector<runtime::GameObject*> TapObjects() {
     return objects;
 }
 
-glm::vec3 Up(float height) { return glm::vec3(0.f, height, 0.f); }
+glm::vec3 Playfield::ColliderCentre(const runtime::GameObject& object) {
+    glm::vec3 centre, half;
+    LocalBounds(object, centre, half);
+    return object.GetTransform().TransformPoint(centre);
+}
 
-}  // namespace
+std::vector<glm::vec3> Playfield::ColliderCorners(const runtime::GameObject& object) {
+    glm::vec3 centre, half;
+    LocalBounds(object, centre, half);
+    std::vector<glm::vec3> corners;
+    for (int c = 0; c < 8; ++c)
+        corners.push_back(object.GetTransform().TransformPoint(
+            centre + half * glm::vec3(c & 1 ? 1.f : -1.f, c & 2 ? 1.f : -1.f, c & 4 ? 1.f : -1.f)));
+    return corners;
+}
 
 std::vector<PlayfieldItem> Playfield::TapTargets() {
     std::vector<PlayfieldItem> items;
-    for (runtime::GameObject* object : TapObjects()) {
-        glm::vec3 centre, half;
-        LocalBounds(*object, centre, half);
-        items.push_back({object->GetName(), {object->GetTransform().TransformPoint(centre)}});
-    }
+    for (runtime::GameObject* object : TapObjects()) items.push_back({object->GetName(), {ColliderCentre(*object)}});
     return items;
 }
 
 std::vector<PlayfieldItem> Playfield::EnemyPlaces() {
     std::vector<PlayfieldItem> items;
     for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>()) {
-        items.push_back({enemy->GetGameObject().GetName(),
-                         {enemy->GetTransform().GetPosition() + Up(kCharacterHeight * 0.5f)}});
+        PlayfieldItem item{enemy->GetGameObject().GetName(), {}};
+        for (const glm::vec3& place : enemy->StartPlaces()) item.points.push_back(place + Up(kCharacterHeight * 0.5f));
+        items.push_back(std::move(item));
     }
     return items;
 }
@@ -74,19 +89,15 @@ std::vector<glm::vec3> Playfield::Points() {
             points.push_back(point);
             points.push_back(point + Up(kCharacterHeight));
         }
-    for (runtime::GameObject* object : TapObjects()) {
-        glm::vec3 centre, half;
-        LocalBounds(*object, centre, half);
-        for (int c = 0; c < 8; ++c)
-            points.push_back(object->GetTransform().TransformPoint(
-                centre + half * glm::vec3(c & 1 ? 1.f : -1.f, c & 2 ? 1.f : -1.f, c & 4 ? 1.f : -1.f)));
-    }
+    for (runtime::GameObject* object : TapObjects())
+        for (const glm::vec3& corner : ColliderCorners(*object)) points.push_back(corner);
     for (runtime::Rope* rope : runtime::FindObjectsOfType<runtime::Rope>())
         for (runtime::GameObject* end : {rope->GetStart(), rope->GetEnd()})
             if (end != nullptr) points.push_back(end->GetTransform().GetPosition());
-    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>()) {
-        points.push_back(enemy->GetTransform().GetPosition());
-        points.push_back(enemy->GetTransform().GetPosition() + Up(kCharacterHeight));
-    }
+    for (main::Enemy* enemy : runtime::FindObjectsOfType<main::Enemy>())
+        for (const glm::vec3& place : enemy->StartPlaces()) {
+            points.push_back(place);
+            points.push_back(place + Up(kCharacterHeight));
+        }
     return points;
 }

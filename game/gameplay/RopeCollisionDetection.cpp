@@ -36,7 +36,7 @@ void RopeCollisionDetection::CollisionDetected(runtime::RopeSolver& solver,
         if (touched->GetLayer() == Player::kDeadlyLayer) {
             if (main::Enemy* enemy = touched->GetComponentInParent<main::Enemy>()) enemy->MakeDeath();
         } else if (touched->GetLayer() == Player::kLayer) {
-            if (Player* runner = touched->GetComponentInParent<Player>()) runner->MakeDeath();
+            if (Player* runner = touched->GetComponentInParent<Player>()) runner->MakeDeath(Player::Death::Rope);
         }
     }
 }

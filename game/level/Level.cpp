@@ -25,6 +25,7 @@ LevelKind Level::kind() const {
 void Level::VisitFields(runtime::FieldVisitor& v) {
     Component::VisitFields(v);
     v.Visit("_levelInfo", _levelInfo);
+    v.Visit("_hint", _hint);
     if (v.IsReading() && !_levelInfo) v.Refuse("_levelInfo", "every level names its level info asset");
 }
 

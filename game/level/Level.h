@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "game/level/ILevel.h"
 #include "game/level/LevelKind.h"
@@ -27,6 +28,9 @@ public:
     void VisitFields(runtime::FieldVisitor& v) override;
 
     std::shared_ptr<LevelInfoSO> _levelInfo;
+    // The menu's hint for this level where the one for its kind would not say enough (a level
+    // that needs every box sent); empty for the kind's hint.
+    std::string _hint;
 
 private:
     runtime::Ref<ILevelsManager> m_LevelsManager;

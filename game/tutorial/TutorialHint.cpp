@@ -54,10 +54,12 @@ void TutorialHint::Hide() {
 
 void TutorialHint::Update() {
     if (isDone()) return Hide();
-    if (AnyMoved()) {
+    if (GameManager::isCompleted()) {
         _done.value(1);
         return Hide();
     }
+    // Sent this attempt: the hand comes back on the next one until the level is won.
+    if (AnyMoved()) return Hide();
     runtime::GameObject* hand = _hand.Get();
     runtime::GameObject* target = GameManager::isPlaying() ? NextTarget() : nullptr;
     if (hand == nullptr || target == nullptr) return Hide();

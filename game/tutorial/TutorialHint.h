@@ -14,8 +14,9 @@ class GameObject;
 namespace Main::Tutorial {
 
 // The hint of a tutorial level: once the level runs, a pulsing hand hovers over what to tap next
-// (each object to select, then where to send them) until the player makes the first send; the
-// save remembers that send, so the hint never shows again.
+// (each object to select, then where to send them) until the player makes the first send of the
+// attempt, and again on every attempt until the level is won; the save remembers the win, so the
+// hint never shows again.
 class TutorialHint : public runtime::Component {
 public:
     // Records where the objects to select stand and hides the hand.
@@ -23,7 +24,7 @@ public:
     // Moves the hand to the current step, or hides it.
     void Update() override;
 
-    // True once the first send was made (saved).
+    // True once the level was won with the hint (saved).
     bool isDone();
     // The object the hand points at, or null while it is hidden.
     runtime::GameObject* currentTarget() const { return m_Target.Get(); }
@@ -43,7 +44,7 @@ private:
     runtime::Ref<runtime::GameObject> _hand;
     float _height = 1.2f;
     float _pulseSpeed = 5.f;
-    // 1 once the first send was made.
+    // 1 once the level was won.
     Engine::Data::FieldKey<int> _done;
 
     std::vector<glm::vec3> m_StartPositions;

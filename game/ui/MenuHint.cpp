@@ -25,7 +25,7 @@ void MenuHint::Start() {
         MenuHint* hint = self.Get();
         auto* level = dynamic_cast<Main::Level::Level*>(loaded);
         if (hint == nullptr || level == nullptr) return;
-        const std::string& text = hint->HintFor(level->kind());
+        const std::string& text = level->_hint.empty() ? hint->HintFor(level->kind()) : level->_hint;
         if (runtime::Text* label = hint->_text.Get(); label && !text.empty()) label->SetText(text);
     });
 }

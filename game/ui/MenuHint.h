@@ -12,8 +12,8 @@ class Text;
 
 namespace Main::UI {
 
-// The menu's one-line hint, worded for what the current level gives the player to move: ropes,
-// boxes or both. A level with nothing to move keeps the label's own text.
+// The menu's one-line hint: the level's own where it has one, else worded for what the level gives
+// the player to move: ropes, boxes or both. A level with nothing to move keeps the label's own text.
 class MenuHint : public runtime::Component {
 public:
     // Takes the label on its own object when none is set.
@@ -27,9 +27,9 @@ public:
     void VisitFields(runtime::FieldVisitor& v) override;
 
     runtime::Ref<runtime::Text> _text;
-    std::string _ropesHint = "Tap a rope, then a post, to guard the runner";
+    std::string _ropesHint = "Tap a rope, then an orange post, to guard the runner";
     std::string _boxesHint = "Tap a box, then a green pad, to guard the runner";
-    std::string _bothHint = "Tap a rope, then a post; a box, then a green pad";
+    std::string _bothHint = "Tap a rope, then an orange post; a box, then a green pad";
 };
 
 }  // namespace Main::UI

@@ -29,8 +29,8 @@ bool Shows(LevelSession& session, const std::string& text) {
 }
 
 // A fresh save: the menu shows level 1, the first level's hand points at the rope to select, then
-// at where to send it, and goes once the rope is sent, for this run and every later one.
-TEST(FirstTimeTest, FirstLevelHintsUntilFirstSend) {
+// at where to send it, and goes once the rope is sent; the win keeps it away for every later run.
+TEST(FirstTimeTest, FirstLevelHintsUntilWon) {
     testing_support::TempDir data;
     {
         LevelSession session(data.Path());
@@ -49,6 +49,9 @@ TEST(FirstTimeTest, FirstLevelHintsUntilFirstSend) {
         EXPECT_EQ(Pointed(session), "RopeB");
         session.RunUntil(2.5);
         EXPECT_EQ(Pointed(session), "");
+        EXPECT_FALSE(Hint(session)->isDone());
+        session.RunUntilLevelEnds(20.0);
+        EXPECT_TRUE(GameManager::isCompleted());
         EXPECT_TRUE(Hint(session)->isDone());
         EXPECT_EQ(session.ScriptError(), "");
     }
@@ -61,17 +64,17 @@ TEST(FirstTimeTest, FirstLevelHintsUntilFirstSend) {
     EXPECT_EQ(Pointed(again), "");
 }
 
-// The box tutorial points at each box in turn, then at the end point; a lost level without a send
-// keeps the hint for the next try.
+// The box tutorial points at each box in turn, then at the end point; a level lost after a send
+// (one box alone) shows the hand again on the next try.
 TEST(FirstTimeTest, BoxLevelHintsBoxesThenEndPoint) {
     testing_support::TempDir data;
     {
         LevelSession lost(data.Path(), 1);
-        lost.UseScript("0.5 tap-ui StartButton\n", "lost");
+        lost.UseScript("0.5 tap-ui StartButton\n1.0 tap BoxA\n1.5 tap EndA\n", "lost");
         lost.Begin();
-        lost.RunUntil(1.0);
+        lost.RunUntil(0.8);
         EXPECT_EQ(Pointed(lost), "BoxA");
-        lost.RunUntil(20.0);
+        lost.RunUntilLevelEnds(20.0);
         EXPECT_TRUE(GameManager::isFailed());
         EXPECT_FALSE(Hint(lost)->isDone());
     }
@@ -86,6 +89,7 @@ TEST(FirstTimeTest, BoxLevelHintsBoxesThenEndPoint) {
     EXPECT_EQ(Pointed(session), "EndA");
     session.RunUntil(2.5);
     EXPECT_EQ(Pointed(session), "");
+    session.RunUntilLevelEnds(20.0);
     EXPECT_TRUE(Hint(session)->isDone());
 }
 

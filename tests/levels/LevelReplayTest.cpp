@@ -48,6 +48,8 @@ Outcome Play(int level, const std::string& script, double seconds, const std::st
     run.playerLevelAfter = SavedPlayerLevel();
     if (!session.ScriptError().empty()) run.problems += session.ScriptError() + "; ";
     for (const std::string& error : session.Errors()) run.problems += error + "; ";
+    // A warning in a shipped level's play is a fault too (an enemy off the ground, a missing part).
+    for (const std::string& warning : session.Warnings()) run.problems += "warning: " + warning + "; ";
     return run;
 }
 

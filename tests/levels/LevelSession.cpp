@@ -59,6 +59,7 @@ LevelSession::LevelSession(const std::filesystem::path& dataDir, int level, cons
     m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
         m_Lines.push_back(text);
         if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception) m_Errors.push_back(text);
+        if (kind == runtime::LogKind::Warning) m_Warnings.push_back(text);
     });
     m_Engine = std::make_unique<runtime::Engine>(runtime::EngineConfig{});
     runtime::PlatformOptions platform;

@@ -42,6 +42,8 @@ public:
     bool Logged(const std::string& text) const;
     // Error and exception lines.
     std::vector<std::string> Errors() const { return m_Errors; }
+    // Warning lines.
+    std::vector<std::string> Warnings() const { return m_Warnings; }
     // The script's failure, or empty.
     std::string ScriptError() const;
 
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<runtime::ScriptedInput> m_Script;
     std::vector<std::string> m_Lines;
     std::vector<std::string> m_Errors;
+    std::vector<std::string> m_Warnings;
     int m_LogToken = 0;
     double m_Start = 0.0;
 };

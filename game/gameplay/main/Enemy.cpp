@@ -16,6 +16,32 @@
 #include "runtime/time/Random.h"
 
 namespace main {
+namespace {
+
+// The shuffle draws each horizontal offset from [kShuffleLow, kShuffleHigh).
+constexpr int kShuffleLow = -2;
+constexpr int kShuffleHigh = 2;
+
+}  // namespace
+
+void Enemy::Awake() {
+    Fighter::Awake();
+    m_Home = GetTransform().GetPosition();
+}
+
+std::vector<glm::vec3> Enemy::ShuffleOffsets() {
+    std::vector<glm::vec3> offsets;
+    for (int a = kShuffleLow; a < kShuffleHigh; ++a)
+        for (int b = kShuffleLow; b < kShuffleHigh; ++b)
+            offsets.emplace_back(static_cast<float>(a), 0.f, static_cast<float>(b));
+    return offsets;
+}
+
+std::vector<glm::vec3> Enemy::StartPlaces() const {
+    std::vector<glm::vec3> places;
+    for (const glm::vec3& offset : ShuffleOffsets()) places.push_back(m_Home + offset);
+    return places;
+}
 
 void Enemy::Start() {
     DefineComponents();
@@ -26,8 +52,9 @@ void Enemy::Start() {
             body->SetKinematic(true);
         }
     }
-    int a = runtime::Random::Range(-2, 2);
-    int b = runtime::Random::Range(-2, 2);
+    m_Home = GetTransform().GetPosition();
+    int a = runtime::Random::Range(kShuffleLow, kShuffleHigh);
+    int b = runtime::Random::Range(kShuffleLow, kShuffleHigh);
     GetTransform().Translate(glm::vec3(static_cast<float>(a), 0.f, static_cast<float>(b)));
     if (AgentNavMeshDestination* move = _movement.Get(); move && move->IsEnabled()) move->SetEnabled(false);
 }

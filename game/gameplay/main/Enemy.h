@@ -26,6 +26,8 @@ class AgentNavMeshDestination;
 // towards the runner; a rope kills it into a grey ragdoll that shows its hit mark.
 class Enemy : public characters::Fighter {
 public:
+    // Remembers the place the level gives it, before any shuffle.
+    void Awake() override;
     // Defines and initialises itself, freezes its ragdoll, shuffles its place, stops its movement.
     void Start() override;
     // Re-aims the chase at the runner while moving, alive and the level not failed.
@@ -37,6 +39,11 @@ public:
     void MakeDeath();
     // Once: grey material, dynamic ragdoll bodies with a velocity and a backward spin, animator and collider off.
     void ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirection);
+
+    // Every offset the start shuffle may move an enemy by (whole metres across the ground).
+    static std::vector<glm::vec3> ShuffleOffsets();
+    // Every place the enemy may start at: the level's place moved by each shuffle offset.
+    std::vector<glm::vec3> StartPlaces() const;
 
     // True once the enemy fell as a ragdoll.
     bool isRagdoll() const { return _isRagdoll; }
@@ -58,6 +65,7 @@ private:
     runtime::Ref<runtime::GameObject> _hitMark;
     std::vector<runtime::Ref<runtime::Rigidbody>> _rigidbodies;
     bool _isRagdoll = false;
+    glm::vec3 m_Home{0.f};
 };
 
 }  // namespace main
