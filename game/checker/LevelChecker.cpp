@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/geometric.hpp>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "game/gameplay/TapLayers.h"
 #include "game/gameplay/TapTargets.h"
 #include <glm/common.hpp>
+#include "game/ui/ClearOfLevel.h"
 #include "game/ui/ScreenBar.h"
 #include "runtime/app/Application.h"
 #include "runtime/render/Camera.h"
@@ -259,16 +261,32 @@ void LevelChecker::CheckTaps(std::vector<std::pair<std::string, std::string>>& f
     }
 }
 
+void LevelChecker::CheckMenu(std::vector<std::pair<std::string, std::string>>& findings) {
+    runtime::Camera* camera = runtime::Camera::Main();
+    Main::UI::ClearOfLevel* menu = runtime::FindObjectOfType<Main::UI::ClearOfLevel>();
+    if (camera == nullptr || menu == nullptr) return;
+    const std::string screen = std::to_string(runtime::Screen::Width()) + "x" + std::to_string(runtime::Screen::Height());
+    if (!menu->ShowsLevelNumber()) findings.push_back({"the menu shows no level number", screen});
+    if (runtime::FindObjectOfType<Player>() == nullptr) return;
+    const std::vector<Main::UI::ClearOfLevel::Box> kept = Main::UI::ClearOfLevel::KeptInView(*camera);
+    if (kept.empty()) return;
+    const Main::UI::ClearOfLevel::Box& runner = kept.back();
+    for (const Main::UI::ClearOfLevel::Box& box : menu->MenuBoxes())
+        if (box.min.x < runner.max.x && runner.min.x < box.max.x && box.min.y < runner.max.y && runner.min.y < box.max.y) {
+            findings.push_back({"the menu covers the runner", screen});
+            break;
+        }
+}
+
 float LevelChecker::SmallestTapArea() {
     runtime::Camera* camera = runtime::Camera::Main();
     if (camera == nullptr) return 0.f;
-    float smallest = 0.f;
+    float smallest = std::numeric_limits<float>::infinity();
     for (const TapTargets::Target& target : TapTargets::Find(*camera, MinimumTapSize())) {
         const glm::vec2 open = Reachable(target.area).Size();
-        const float across = std::min(open.x, open.y);
-        smallest = smallest == 0.f ? across : std::min(smallest, across);
+        smallest = std::min({smallest, open.x, open.y});
     }
-    return smallest;
+    return std::isfinite(smallest) ? smallest : 0.f;
 }
 
 const std::vector<LevelChecker::Screen>& LevelChecker::Screens() {

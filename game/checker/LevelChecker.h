@@ -33,6 +33,9 @@ public:
     // the minimum size across (cut by the screen's edges, the top bar or the banner), or whose
     // centre another target's area takes. Appended to findings like CheckVisibility's.
     static void CheckTaps(std::vector<std::pair<std::string, std::string>>& findings);
+    // What the menu gets wrong on the current screen: no level number on its card, or its card or
+    // START over the runner. Appended to findings like CheckVisibility's.
+    static void CheckMenu(std::vector<std::pair<std::string, std::string>>& findings);
     // The smallest tap area on the current screen, in pixels across (its shorter side), as the
     // main camera shows the level; 0 without targets.
     static float SmallestTapArea();

@@ -67,9 +67,12 @@ std::vector<std::string> LevelsCheck::CheckLevel(int index) {
             std::vector<std::pair<std::string, std::string>> hidden;
             for (const LevelChecker::Screen& screen : LevelChecker::Screens()) {
                 runtime::Screen::SetSize(screen.width, screen.height);
+                // The camera moves on the first frame, the menu follows it on the next.
+                engine.RunFrame();
                 engine.RunFrame();
                 LevelChecker::CheckVisibility(hidden);
                 LevelChecker::CheckTaps(hidden);
+                LevelChecker::CheckMenu(hidden);
             }
             runtime::Screen::SetSize(width, height);
             for (std::string& problem : LevelChecker::JoinByScreen(hidden)) problems.push_back(std::move(problem));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "runtime/components/Component.h"
@@ -24,8 +26,12 @@ class Level;
 // playfield (path, rope obstacles and their posts, boxes and end points, every enemy where it
 // starts) shows inside the screen, a margin in from the edges and clear of the top bar and the ad
 // banner. Tall screens are bound by the playfield's width and see it from farther back, wide ones
-// by its depth. Placed when a level appears and again when the screen size changes, never while
-// the level is played on the same screen.
+// by its depth. A screen taller than 9:16 would leave the playfield a band across its middle, the
+// far targets small: there the view may also look down more steeply (up to _steeperBy degrees),
+// taking the pitch whose smallest tap target shows largest. What is framed never changes between
+// attempts (the enemies count at every place the shuffle may put them), so the same level on the
+// same screen looks the same on every load. Placed when a level appears and again when the screen
+// size changes, never while the level is played on the same screen.
 class PlayfieldFraming : public runtime::Component {
 public:
     void LateUpdate() override;
@@ -40,9 +46,18 @@ public:
     runtime::Ref<runtime::Canvas> _canvas;
     // Room left between the playfield and the screen's edges and strips, in canvas units.
     float _margin = 30.f;
+    // How many degrees more steeply than authored the view may look down on screens taller than 9:16.
+    float _steeperBy = 16.f;
 
 private:
+    // The smallest side, in pixels, of any tap target's collider seen from a view placement.
+    float SmallestTarget(const glm::vec3& position, const glm::quat& rotation, float fieldOfView, float width,
+                         float height) const;
+
     runtime::Ref<Main::Level::Level> m_Level;
     std::vector<glm::vec3> m_Points;
+    // The collider corners of each tap target, for measuring how large it shows.
+    std::vector<std::vector<glm::vec3>> m_Targets;
+    std::optional<glm::quat> m_Authored;
     glm::ivec2 m_FramedFor{0, 0};
 };

@@ -12,6 +12,7 @@
 #include "game/gameplay/main/Enemy.h"
 #include "game/level/ILevelsData.h"
 #include "game/level/Level.h"
+#include "game/ui/LevelsProgress.h"
 #include "game/ui/PanelPlay.h"
 #include "engine/di/DIContainer.h"
 #include "runtime/ui/Text.h"
@@ -235,6 +236,27 @@ void ClearOfLevel::Place(const std::vector<Box>& ropes) {
     if (runtime::RectTransform* hint = _hint.Get()) hint->anchoredPosition.y = compact ? _compactHintY : m_HintY;
     card->sizeDelta.y = compact ? _compactHeight : m_FullHeight;
     card->anchoredPosition.y += bottom - card->GetRect().min.y;
+}
+
+bool ClearOfLevel::ShowsLevelNumber() const {
+    if (const runtime::Text* title = _compactTitle.Get(); title && title->GetGameObject().ActiveInHierarchy()) return true;
+    for (const auto& part : _hiddenWhenCompact)
+        if (const runtime::GameObject* each = part.Get(); each && each->ActiveInHierarchy() && each->GetComponent<LevelsProgress>())
+            return true;
+    return false;
+}
+
+std::vector<ClearOfLevel::Box> ClearOfLevel::MenuBoxes() const {
+    std::vector<Box> boxes;
+    auto add = [&boxes](const runtime::RectTransform* rect) {
+        if (rect == nullptr || !rect->GetGameObject().ActiveInHierarchy()) return;
+        Box box;
+        rect->GetScreenRect(box.min, box.max);
+        boxes.push_back(box);
+    };
+    for (const auto& part : _startButton) add(part.Get());
+    add(GetGameObject().GetComponent<runtime::RectTransform>());
+    return boxes;
 }
 
 void ClearOfLevel::VisitFields(runtime::FieldVisitor& v) {

@@ -46,6 +46,11 @@ public:
     // Where each rope appears on the screen through the camera.
     static std::vector<Box> RopesInView(const runtime::Camera& camera);
 
+    // True when the card shows the level's number: its markers, or the compact card's title.
+    bool ShowsLevelNumber() const;
+    // The screen boxes of the start button's parts and of the card.
+    std::vector<Box> MenuBoxes() const;
+
     void VisitFields(runtime::FieldVisitor& v) override;
 
     // The start button's parts (the button and its base), placed together before the card.

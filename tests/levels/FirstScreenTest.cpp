@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -16,6 +18,8 @@
 #include "runtime/render/Camera.h"
 #include "runtime/rope/Rope.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/time/Random.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/RectTransform.h"
 #include "tests/levels/LevelSession.h"
 #include "tests/support/TestEngine.h"
@@ -74,6 +78,35 @@ TEST(FirstScreen, TheMenuLeavesWhatTheHintNamesInView) {
         }
     }
     runtime::Screen::SetSize(1080, 1920);
+}
+
+// The shuffle moves the enemies at every load; the view and the menu hold still: two loads of a
+// level on seeds that place its enemies differently get the same camera and the same START.
+TEST(FirstScreen, TwoLoadsFrameTheLevelAlike) {
+    struct Load {
+        glm::vec3 camera{0.f};
+        glm::vec2 start{0.f};
+        glm::vec3 enemy{0.f};
+    };
+    auto load = [](uint64_t seed) {
+        testing_support::TempDir data;
+        LevelSession session(data.Path(), 20, "1080x2400");
+        runtime::Random::InitState(seed);
+        session.Begin();
+        session.Frames(5);
+        Load seen;
+        if (runtime::Camera* camera = runtime::Camera::Main()) seen.camera = camera->GetTransform().GetPosition();
+        if (auto start = runtime::EventSystem::Current()->ButtonScreenPoint("StartButton")) seen.start = *start;
+        if (runtime::GameObject* enemy = session.Get().FindGameObject("GroupLeft_Enemy1"))
+            seen.enemy = enemy->GetTransform().GetPosition();
+        return seen;
+    };
+    const Load first = load(3);
+    const Load second = load(11);
+    ASSERT_GT(glm::distance(first.enemy, second.enemy), 0.5f) << "the seeds shuffle alike: pick others";
+    EXPECT_LT(glm::distance(first.camera, second.camera), 1e-4f);
+    EXPECT_LT(glm::distance(first.start, second.start), 0.5f);
+    EXPECT_GT(first.start.y, 0.f);
 }
 
 }  // namespace

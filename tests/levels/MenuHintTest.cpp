@@ -32,7 +32,11 @@ TEST(MenuHint, EveryLevelGetsTheHintOfWhatItHolds) {
             EXPECT_EQ(kind, first[level]) << level;
         }
         EXPECT_NE(kind, LevelKind::None) << "level " << level << " has nothing to move";
-        EXPECT_EQ(hint->_text->GetText(), hint->HintFor(kind)) << level;
+        // A level's own hint says more than its kind's: the box tutorial needs both of its boxes.
+        EXPECT_EQ(hint->_text->GetText(), placed->_hint.empty() ? hint->HintFor(kind) : placed->_hint) << level;
+        if (level == 1) {
+            EXPECT_EQ(hint->_text->GetText(), "Tap both boxes, then the green pad");
+        }
     }
 }
 

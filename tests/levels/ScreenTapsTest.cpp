@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "game/GameManager.h"
+#include "game/gameplay/ControllBox.h"
+#include "game/gameplay/RopeObstacle.h"
+#include "game/gameplay/TapLayers.h"
+#include "game/gameplay/TapTargets.h"
 #include "game/ui/BackKey.h"
 #include "runtime/app/Engine.h"
+#include "runtime/input/Input.h"
 #include "runtime/render/Camera.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
@@ -98,6 +105,62 @@ TEST_F(ScreenTaps, NextLevelStartsOnDefaultView) {
     ASSERT_TRUE(view != nullptr && camera != nullptr);
     EXPECT_LT(glm::distance(camera->GetTransform().GetPosition(), view->GetTransform().GetPosition()), 1e-3f);
     EXPECT_GT(glm::dot(camera->GetTransform().Forward(), view->GetTransform().Forward()), 0.9999f);
+}
+
+// A finger lands anywhere in a target's area, which on a tall screen reaches well past the small
+// object it stands for: a pixel inside each edge of a box's area toggles the box, and a tap on the
+// rope a rope obstacle holds, away from every other area, selects that rope obstacle.
+TEST_F(ScreenTaps, TapsAtATargetsEdgeAndOnItsRopeLand) {
+    session = std::make_unique<LevelSession>(data.Path(), 20, "1080x2400");
+    session->UseScript("0.5 tap-ui StartButton\n", "start");
+    session->Begin();
+    session->RunUntil(0.8);
+    ASSERT_TRUE(GameManager::isStarted());
+    runtime::Camera* camera = runtime::Camera::Main();
+    TapLayers* taps = session->Get().FindObjectOfType<TapLayers>();
+    ASSERT_TRUE(camera != nullptr && taps != nullptr);
+    const std::vector<TapTargets::Target> targets = TapTargets::Find(*camera, taps->MinimumSize());
+    auto target = [&](const std::string& name) {
+        for (const TapTargets::Target& each : targets)
+            if (each.object->GetName() == name) return each;
+        ADD_FAILURE() << name << " is not a tap target";
+        return TapTargets::Target{};
+    };
+    auto tap = [&](glm::vec2 at) {
+        runtime::Input::PointerDown(at);
+        session->Frames(1);
+        runtime::Input::PointerUp(at);
+        session->Frames(1);
+    };
+
+    const TapTargets::Target box = target("BoxA");
+    ASSERT_NE(box.object, nullptr);
+    EXPECT_GE(box.area.Size().x, taps->MinimumSize() - 0.01f);
+    EXPECT_LT(box.collider.Size().x, box.area.Size().x) << "the box is drawn larger than a finger: no edge to test";
+    auto* boxA = box.object->GetComponent<ControllBox>();
+    const glm::vec2 middle = (box.area.min + box.area.max) * 0.5f;
+    const glm::vec2 edges[] = {{box.area.min.x + 1.f, middle.y},
+                               {box.area.max.x - 1.f, middle.y},
+                               {middle.x, box.area.min.y + 1.f},
+                               {middle.x, box.area.max.y - 1.f}};
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        ASSERT_EQ(TapTargets::Pick(targets, edges[i]), box.object) << "edge " << i;
+        tap(edges[i]);
+        EXPECT_EQ(boxA->isActivated, i % 2 == 0) << "edge " << i;
+    }
+
+    const TapTargets::Target rope = target("RopeA");
+    ASSERT_NE(rope.object, nullptr);
+    std::optional<glm::vec2> onRope;
+    for (glm::vec2 point : rope.rope) {
+        bool alone = !rope.area.Contains(point);
+        for (const TapTargets::Target& other : targets)
+            if (other.object != rope.object && other.Holds(point)) alone = false;
+        if (alone) onRope = point;
+    }
+    ASSERT_TRUE(onRope.has_value()) << "RopeA's rope lies wholly under other targets";
+    tap(*onRope);
+    EXPECT_TRUE(rope.object->GetComponent<RopeObstacle>()->isActivated);
 }
 
 }  // namespace

@@ -108,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"FinishAtTheStart", Replace(Sound(), 2, Object("Finish", "FinishLine", "[0, 0, -3.5]")),
                 "starts on the finish line"},
         Fixture{"EnemyOffTheMesh", Replace(Sound(), 10, Enemies("[45, 0, 10]")), "is off the navigation mesh"},
+        // Near the ground's edge, only the shuffles towards it leave the mesh.
+        Fixture{"EnemyShuffledOffTheMesh", Replace(Sound(), 10, Enemies("[-28.5, 0, 10]")),
+                "enemy Enemy0 is off the navigation mesh when shuffled by (x -2, z -2) (x -2, z -1) (x -2, z 0) "
+                "(x -2, z 1)"},
         Fixture{"EnemyOnAnIsland",
                 With(Replace(Sound(), 10, Enemies("[45, 0, 10]")),
                      {R"({"id": "island", "name": "Island", "position": [45, -0.5, 10],
@@ -153,6 +157,30 @@ TEST_F(LevelVisibility, FindsWhatEachScreenHides) {
                                                   "BoxFar is under the top bar at 1080x1920 and 1080x2400",
                                                   "enemy Enemy0 starts off screen at 1080x1920 and 1080x2400",
                                                   "BoxA is off screen at 1080x2400", "EndA is off screen at 1080x2400"}));
+}
+
+// The same view with the game's tap settings: a box far down the field shows under the top bar,
+// where a finger cannot reach its area; every other target takes a full finger-sized area.
+TEST_F(LevelVisibility, FindsTargetsAFingerCannotReach) {
+    std::vector<std::string> objects = With(Sound(), {
+        R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 12, -10], "rotation": [45, 0, 0],
+            "components": [{"type": "Camera"}]})",
+        R"({"name": "Screens", "components": [{"type": "Canvas", "id": "canvas", "screenMatchMode": 1},
+              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+            "children": [{"name": "TopBar", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 190],
+               "anchoredPosition": [0, -95]}, {"type": "ScreenBar"}]}]})",
+        R"({"name": "Taps", "components": [{"type": "TapLayers", "_canvas": "canvas"}]})",
+        Object("BoxFar", "ControllBox", "[0, 0.5, 24]")});
+    std::string text;
+    for (const std::string& object : objects) text += (text.empty() ? "" : ",\n") + object;
+    Load(text);
+    engine.Frames(2);
+    std::vector<std::pair<std::string, std::string>> findings;
+    Main::Checker::LevelChecker::CheckTaps(findings);
+    EXPECT_EQ(Main::Checker::LevelChecker::JoinByScreen(findings),
+              (std::vector<std::string>{"BoxFar's tap area is smaller than 64 px at 1080x1920"}));
+    EXPECT_LT(Main::Checker::LevelChecker::SmallestTapArea(), 63.f);
 }
 
 }  // namespace
