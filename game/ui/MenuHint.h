@@ -29,7 +29,7 @@ public:
     runtime::Ref<runtime::Text> _text;
     std::string _ropesHint = "Tap a rope, then an orange post, to guard the runner";
     std::string _boxesHint = "Tap a box, then a green pad, to guard the runner";
-    std::string _bothHint = "Tap a rope, then an orange post; a box, then a green pad";
+    std::string _bothHint = "Rope, then orange post; box, then green pad";
 };
 
 }  // namespace Main::UI
