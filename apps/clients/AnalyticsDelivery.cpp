@@ -14,10 +14,11 @@ void AnalyticsDelivery::VisitFields(runtime::FieldVisitor& visitor) {
     visitor.Visit("facebookUrl", facebookUrl);
     visitor.Visit("facebookAppId", facebookAppId);
     visitor.Visit("facebookClientToken", facebookClientToken);
+    visitor.Visit("tenjinUrl", tenjinUrl);
 }
 
 bool AnalyticsDelivery::IsPlaceholder(const std::string& key) {
-    return key.empty() || key.rfind("Entry ", 0) == 0;
+    return key.empty() || key.rfind("Entry ", 0) == 0 || key.find("PLACEHOLDER") != std::string::npos;
 }
 
 bool AnalyticsDelivery::IsSafeUrl(const std::string& url) {

@@ -13,7 +13,7 @@ class AnalyticsDelivery : public runtime::Serializable {
 public:
     void VisitFields(runtime::FieldVisitor& visitor) override;
 
-    // True for a key still at a placeholder ("Entry ...") or empty.
+    // True for a key still at a placeholder ("Entry ...", or one that says PLACEHOLDER) or empty.
     static bool IsPlaceholder(const std::string& key);
     // True when a URL may carry keys: https, or http to this device only.
     static bool IsSafeUrl(const std::string& url);
@@ -27,9 +27,11 @@ public:
     std::string gameAnalyticsGameKey = "Entry GameAnalytics game key...";
     std::string gameAnalyticsSecretKey = "Entry GameAnalytics secret key...";
     // The Facebook Graph API (app events) and the app's id and client token.
-    std::string facebookUrl = "https://graph.facebook.com/v17.0";
+    std::string facebookUrl = "https://graph.facebook.com/v23.0";
     std::string facebookAppId = "Entry Facebook ID...";
     std::string facebookClientToken = "Entry Facebook client token...";
+    // Tenjin's server-to-server interface; its key is the integration settings' Tenjin key.
+    std::string tenjinUrl = "https://track.tenjin.com";
 };
 
 }  // namespace apps::clients

@@ -17,12 +17,14 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::strin
         return -1;
     }
     int count = 0;
-    auto write = [&](const char* service, const QueuedEvent& event, const char* state, double settledAt) {
+    auto write = [&](const char* service, const QueuedEvent& event, const char* state, double settledAt,
+                     const std::string& reason) {
         OrderedJson line{{"service", service}, {"state", state},       {"id", event.id},
                          {"time", event.time}, {"session", event.session}, {"call", event.call}};
         line["data"] = OrderedJson::parse(event.payload, nullptr, false);
         if (line["data"].is_discarded()) line["data"] = event.payload;
         if (settledAt > 0.0) line["settled"] = settledAt;
+        if (!reason.empty()) line["reason"] = reason;
         out << DumpJson(line) << '\n';
         ++count;
     };
@@ -33,8 +35,8 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::strin
         std::vector<QueuedEvent> queued;
         if (readError.empty()) queued = SqliteEventQueue::ReadFile(path, readError);
         for (const SettledEvent& settled : history)
-            write(service, settled.event, OutcomeName(settled.outcome), settled.settledAt);
-        for (const QueuedEvent& event : queued) write(service, event, "queued", 0.0);
+            write(service, settled.event, OutcomeName(settled.outcome), settled.settledAt, settled.reason);
+        for (const QueuedEvent& event : queued) write(service, event, "queued", 0.0, std::string());
         if (!readError.empty())
             error += (error.empty() ? "" : "; ") + std::string("cannot read the ") + service + " store '" + path +
                      "': " + readError;

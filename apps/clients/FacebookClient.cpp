@@ -23,6 +23,7 @@ void FacebookClient::Init(std::function<void()> onInitComplete) {
 }
 
 void FacebookClient::ActivateApp() {
+    m_ActivationPending = true;
     Record("activate_app", "{}");
 }
 
@@ -31,6 +32,11 @@ void FacebookClient::LogAppEvent(const Text& logEvent, std::optional<float> valu
     OrderedJson payload{{"name", TextToJson(logEvent)},
                         {"value_to_sum", valueToSum ? OrderedJson(*valueToSum) : OrderedJson(nullptr)},
                         {"parameters", parameters ? DictionaryToJson(*parameters) : OrderedJson(nullptr)}};
+    // The service counts ActivateApp as this very event: sending both would count a start twice.
+    if (m_ActivationPending && logEvent && *logEvent == "fb_mobile_activate_app") {
+        m_ActivationPending = false;
+        payload["activation_of_start"] = true;
+    }
     Record("log_app_event", DumpJson(payload));
 }
 

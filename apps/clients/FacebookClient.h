@@ -26,7 +26,9 @@ public:
     void Init(std::function<void()> onInitComplete);
     // Tells the service the app was activated.
     void ActivateApp();
-    // An app event with an optional value to sum and optional parameters.
+    // An app event with an optional value to sum and optional parameters. An
+    // "fb_mobile_activate_app" event right after ActivateApp is that same activation: it is
+    // kept, marked, and never sent a second time.
     void LogAppEvent(const Text& logEvent, std::optional<float> valueToSum,
                      const std::shared_ptr<EventDictionary>& parameters);
     // Switches collection of the advertiser ID on or off.
@@ -34,6 +36,8 @@ public:
 
 private:
     bool m_Initialized = false;
+    // An activation was recorded and its app event not yet seen.
+    bool m_ActivationPending = false;
 };
 
 }  // namespace apps::clients

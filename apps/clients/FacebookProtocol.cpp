@@ -1,30 +1,16 @@
 #include "apps/clients/FacebookProtocol.h"
 
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "apps/clients/FormEncoding.h"
 #include "apps/clients/HttpVerdict.h"
 
 namespace apps::clients {
 
 namespace {
 using Json = nlohmann::json;
-
-// Form encoding of one value (RFC 3986 unreserved characters stay as they are).
-std::string FormValue(const std::string& text) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
 
 // Event names the service takes: a letter, digit or underscore, then up to 39 of those, spaces or hyphens.
 bool ValidName(const std::string& name) {
@@ -37,14 +23,24 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
-// Graph API errors that mean "later" (rate limits) and "never with these credentials".
-bool IsThrottle(int code) {
-    return code == 4 || code == 17 || code == 32 || code == 341 || code == 613;
+// Graph API error codes that mean "later": throttling, and the service's own passing faults.
+bool IsTransient(int code) {
+    return code == 1 || code == 2 || code == 4 || code == 17 || code == 32 || code == 341 || code == 613;
 }
-bool IsCredentials(const Json& error) {
-    int code = error.value("code", 0);
-    return error.value("type", std::string()) == "OAuthException" || code == 190 || code == 102 ||
-           code == 10 || code == 200;
+// Codes that mean "never with these credentials": the token or session (190, 102) and the app's
+// permissions (10, 200 to 299). An OAuthException of another code, such as 100 for an invalid
+// parameter, is a refused call, not a refused key.
+bool IsCredentials(int code) {
+    return code == 190 || code == 102 || code == 10 || (code >= 200 && code <= 299);
+}
+
+// The zone's abbreviation now ("CET"), as the service's extinfo takes it.
+std::string ZoneAbbreviation() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[16] = {};
+    if (localtime_r(&now, &local) == nullptr || std::strftime(text, sizeof(text), "%Z", &local) == 0) return "";
+    return text;
 }
 }  // namespace
 
@@ -62,6 +58,10 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
             event = Json{{"_eventName", "fb_mobile_activate_app"}};
         } else if (call.call == "log_app_event" && payload.is_object()) {
             std::string name = payload.value("name", std::string());
+            if (payload.value("activation_of_start", false)) {
+                result.skipped.emplace_back(call.id, "");
+                continue;
+            }
             if (!ValidName(name)) {
                 result.skipped.emplace_back(
                     call.id, "app event name '" + name + "' is not 1 to 40 letters, digits, _ - or spaces");
@@ -86,18 +86,26 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
         state = Json{{"anon_id", "XZ" + DeliveryState::NewUuid()}};
         m_State.Save(state);
     }
-    const DeviceInfo& device = m_Endpoint.device;
-    Json extinfo = Json::array(
-        {"a2", "", "", "", device.osVersion, device.device, "en_US", "GMT", "", "", "", "", "", "", "", ""});
-    std::string body = "event=CUSTOM_APP_EVENTS&advertiser_tracking_enabled=0&application_tracking_enabled=1";
-    body += "&anon_id=" + FormValue(state["anon_id"].get<std::string>());
-    body += "&extinfo=" + FormValue(extinfo.dump());
-    body += "&custom_events=" + FormValue(events.dump());
-    body += "&access_token=" + FormValue(m_Endpoint.appId + "|" + m_Endpoint.clientToken);
+    const runtime::DeviceInfo& device = m_Endpoint.device;
+    const runtime::AdvertisingId advertising = m_Endpoint.advertising ? m_Endpoint.advertising() : runtime::AdvertisingId{};
+    const bool tracked = !advertising.limited && !advertising.id.empty();
+    // The layout the service's Android SDK sends: version tag, package, version code and name, OS
+    // version, model, locale, zone, carrier, screen width, height and density, CPU cores, storage
+    // size and free space in GB, zone name. What the game does not know stays empty or 0.
+    Json extinfo = Json::array({"a2", device.package, "", device.build, device.osVersion, device.model, "en_US",
+                                ZoneAbbreviation(), "", 0, 0, "0.00", 0, 0, 0, ""});
+    std::vector<std::pair<std::string, std::string>> form{{"event", "CUSTOM_APP_EVENTS"},
+                                                          {"advertiser_tracking_enabled", tracked ? "1" : "0"},
+                                                          {"application_tracking_enabled", "1"}};
+    if (tracked) form.emplace_back("advertiser_id", advertising.id);
+    form.emplace_back("anon_id", state["anon_id"].get<std::string>());
+    form.emplace_back("extinfo", extinfo.dump());
+    form.emplace_back("custom_events", events.dump());
+    form.emplace_back("access_token", m_Endpoint.appId + "|" + m_Endpoint.clientToken);
 
     HttpRequest request;
     request.url = m_Endpoint.url + "/" + m_Endpoint.appId + "/activities";
-    request.body = body;
+    request.body = FormBody(form);
     request.timeout = m_Endpoint.timeout;
     request.headers = {"Content-Type: application/x-www-form-urlencoded"};
     HttpResponse response = http.Post(request);
@@ -107,14 +115,23 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
     DeliveryResult answer = JudgeAnswer(response, "the app events call");
     // The Graph API answers most faults with 400 and says in the body which kind it is.
     Json reply = Json::parse(response.body, nullptr, false);
-    if (answer.verdict == Verdict::Rejected && reply.is_object() && reply.contains("error") &&
+    if (answer.verdict != Verdict::Accepted && response.status < 500 && reply.is_object() && reply.contains("error") &&
         reply["error"].is_object()) {
-        if (IsThrottle(reply["error"].value("code", 0)))
+        const Json& error = reply["error"];
+        const int code = error.value("code", 0);
+        if (IsTransient(code)) {
             answer.verdict = Verdict::Retry;
-        else if (IsCredentials(reply["error"]))
+        } else if (IsCredentials(code)) {
             answer.verdict = Verdict::Halt;
+        } else {
+            answer.verdict = Verdict::Rejected;
+            std::string message = error.value("message", std::string()).substr(0, 200);
+            // The service's messages usually start with their code already ("(#100) ...").
+            if (message.rfind("(#", 0) != 0) message = "(#" + std::to_string(code) + ") " + message;
+            answer.reason = "the service refused the calls: " + message;
+        }
     }
-    if (answer.verdict == Verdict::Accepted) answer.skipped = std::move(result.skipped);
+    answer.skipped = std::move(result.skipped);
     return answer;
 }
 

@@ -56,11 +56,12 @@ const std::map<std::string, std::string>& Severities() {
     return s_Names;
 }
 
+// The ad actions the collector lists; the SDK's Request and Loaded are not among them.
 const std::map<std::string, std::string>& AdActions() {
-    static const std::map<std::string, std::string> s_Names{
-        {"Clicked", "clicked"},        {"Show", "show"},
-        {"FailedShow", "failed_show"}, {"RewardReceived", "reward_received"},
-        {"Request", "request"},        {"Loaded", "loaded"}};
+    static const std::map<std::string, std::string> s_Names{{"Clicked", "clicked"},
+                                                            {"Show", "show"},
+                                                            {"FailedShow", "failed_show"},
+                                                            {"RewardReceived", "reward_received"}};
     return s_Names;
 }
 
@@ -70,6 +71,12 @@ const std::map<std::string, std::string>& AdTypes() {
         {"Playable", "playable"},    {"Interstitial", "interstitial"},
         {"OfferWall", "offer_wall"}, {"Banner", "banner"}};
     return s_Names;
+}
+
+// A text cut to the longest the collector takes.
+std::string Cut(std::string text, size_t longest) {
+    if (text.size() > longest) text.resize(longest);
+    return text;
 }
 
 Json CountersToJson(const GameAnalyticsProtocol::Counters& counters) {
@@ -175,8 +182,13 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
         auto action = AdActions().find(Text(payload, "action"));
         auto type = AdTypes().find(Text(payload, "ad_type"));
         std::string placement = Text(payload, "placement");
-        if (action == AdActions().end() || type == AdTypes().end()) {
-            why = "an ad event needs a known ad action and ad type";
+        if (action == AdActions().end()) {
+            why = "ad action '" + Text(payload, "action") +
+                  "' is not one the service lists (clicked, show, failed_show, reward_received)";
+            return std::nullopt;
+        }
+        if (type == AdTypes().end()) {
+            why = "an ad event needs a known ad type";
             return std::nullopt;
         }
         if (placement.empty() || placement.size() > 64) {
@@ -207,8 +219,9 @@ HttpResponse GameAnalyticsProtocol::Post(HttpSession& http, const std::string& r
 }
 
 DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
-    Json body{{"platform", m_Endpoint.device.platform},
-              {"os_version", m_Endpoint.device.osVersion},
+    const runtime::DeviceInfo& device = m_Endpoint.device;
+    Json body{{"platform", device.osName},
+              {"os_version", device.osName + " " + device.osVersion},
               {"sdk_version", "rest api v2"}};
     const double sent = WallClockSeconds();
     HttpResponse response = Post(http, "init", body.dump());
@@ -218,11 +231,11 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
     if (result.verdict != Verdict::Accepted) return result;
     Json answer = Json::parse(response.body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object()) {
-        return DeliveryResult{Verdict::Retry, "the init call answered without a JSON object", 0.0, {}};
+        return DeliveryResult{Verdict::Retry, "the init call answered without a JSON object", 0.0, {}, {}, 0};
     }
     if (answer.contains("enabled") && answer["enabled"].is_boolean() && !answer["enabled"].get<bool>())
         return DeliveryResult{
-            Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}};
+            Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}, {}, 0};
     if (answer.contains("server_ts") && answer["server_ts"].is_number()) {
         // The answer's time stands for the middle of the exchange.
         const double local = (sent + WallClockSeconds()) / 2.0;
@@ -231,6 +244,80 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
     }
     m_Initialized = true;
     return result;
+}
+
+std::vector<std::pair<size_t, std::string>> GameAnalyticsProtocol::RefusedEvents(const std::string& body,
+                                                                                 const Json& sent) {
+    std::vector<std::pair<size_t, std::string>> refused;
+    Json reply = Json::parse(body, nullptr, false);
+    if (reply.is_object() && reply.contains("errors")) reply = reply["errors"];
+    if (!reply.is_array() || !sent.is_array()) return refused;
+    std::vector<bool> taken(sent.size(), false);
+    for (const Json& entry : reply) {
+        if (!entry.is_object() || !entry.contains("event")) continue;
+        // The collector names a refused event by echoing it; equal events are matched in turn.
+        size_t at = 0;
+        while (at < sent.size() && (taken[at] || sent[at] != entry["event"])) ++at;
+        if (at == sent.size()) continue;
+        taken[at] = true;
+        std::string why;
+        if (entry.contains("errors") && entry["errors"].is_array())
+            for (const Json& error : entry["errors"]) {
+                if (!error.is_object()) continue;
+                std::string type = error.value("error_type", std::string("invalid"));
+                std::string path = error.value("path", std::string());
+                why += (why.empty() ? "" : ", ") + type + (path.empty() ? "" : " at " + path);
+            }
+        refused.emplace_back(at, "the service refused it: " + (why.empty() ? std::string("no reason given") : why));
+    }
+    return refused;
+}
+
+// What became of the events [begin, end) of a batch: all settled (taken or refused one by one),
+// or a failure from the event unsettled on.
+struct GameAnalyticsProtocol::Part {
+    DeliveryResult failure;
+    // The first event not settled (end when all are).
+    size_t unsettled = 0;
+    std::vector<std::pair<size_t, std::string>> refused;
+};
+
+GameAnalyticsProtocol::Part GameAnalyticsProtocol::SendEvents(HttpSession& http, const Json& events, size_t begin,
+                                                              size_t end) {
+    Part part;
+    Json slice = Json::array();
+    for (size_t i = begin; i < end; ++i) slice.push_back(events[i]);
+    HttpResponse response = Post(http, "events", slice.dump());
+    if (response.status == 413) {
+        // Too large for the collector: each half goes on its own, down to single events.
+        if (end - begin == 1) {
+            part.unsettled = end;
+            part.refused.emplace_back(begin, "the service refused it as too large (HTTP 413)");
+            return part;
+        }
+        const size_t middle = begin + (end - begin) / 2;
+        Part first = SendEvents(http, events, begin, middle);
+        if (first.unsettled < middle) return first;
+        Part second = SendEvents(http, events, middle, end);
+        second.refused.insert(second.refused.begin(), first.refused.begin(), first.refused.end());
+        return second;
+    }
+    DeliveryResult answer = JudgeAnswer(response, "the events call");
+    part.unsettled = end;
+    if (answer.verdict == Verdict::Accepted) return part;
+    if (answer.verdict == Verdict::Rejected) {
+        // The collector keeps the events that pass its checks and names the others; an answer
+        // that names none refuses every event of the request.
+        auto refused = response.status == 400 ? RefusedEvents(response.body, slice)
+                                               : std::vector<std::pair<size_t, std::string>>{};
+        if (refused.empty())
+            for (size_t i = 0; i < slice.size(); ++i) refused.emplace_back(i, answer.reason);
+        for (auto& [index, why] : refused) part.refused.emplace_back(begin + index, std::move(why));
+        return part;
+    }
+    part.failure = answer;
+    part.unsettled = begin;
+    return part;
 }
 
 DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& batch, HttpSession& http) {
@@ -244,16 +331,25 @@ DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& ba
     if (!state.contains("user_id") || !state["user_id"].is_string())
         state = Json{{"user_id", DeliveryState::NewUuid()}};
     const int64_t through = state.value("through", int64_t{0});
-    Counters counters =
-        CountersFromJson(batch.empty() || batch.front().id > through ? state.value("after", Json())
-                                                                     : state.value("before", Json()));
+    const int64_t front = batch.empty() ? 0 : batch.front().id;
+    Json start = front > through ? state.value("after", Json()) : state.value("before", Json());
+    // A batch of which a first part was taken goes on from where that part ended.
+    if (state.contains("resume") && state["resume"].is_object() && state["resume"].value("from", int64_t{0}) == front &&
+        front <= through)
+        start = state["resume"].value("counters", Json());
+    Counters counters = CountersFromJson(start);
     const Json before = CountersToJson(counters);
 
+    const runtime::DeviceInfo& device = m_Endpoint.device;
     DeliveryResult result;
     result.verdict = Verdict::Accepted;
     Json events = Json::array();
+    // For each event: its call's id and the counters before that call.
+    std::vector<int64_t> ids;
+    std::vector<Json> countersAt;
     for (const QueuedEvent& call : batch) {
         std::string why;
+        Json counted = CountersToJson(counters);
         std::optional<Json> event = EventOf(call, counters, why);
         if (!event) {
             result.skipped.emplace_back(call.id, why);
@@ -264,25 +360,39 @@ DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& ba
         e["user_id"] = state["user_id"];
         e["client_ts"] = static_cast<int64_t>(std::floor(call.time + m_Offset));
         e["sdk_version"] = "rest api v2";
-        e["os_version"] = m_Endpoint.device.osVersion;
-        e["manufacturer"] = m_Endpoint.device.manufacturer;
-        e["device"] = m_Endpoint.device.device;
-        e["platform"] = m_Endpoint.device.platform;
+        e["os_version"] = device.osName + " " + device.osVersion;
+        e["manufacturer"] = Cut(device.manufacturer, 64);
+        e["device"] = Cut(device.model, 64);
+        e["platform"] = device.osName;
+        if (!device.build.empty()) e["build"] = Cut(device.build, 32);
         e["session_id"] = SessionUuid(call.session);
         e["session_num"] = counters.sessionNum;
         events.push_back(std::move(e));
+        ids.push_back(call.id);
+        countersAt.push_back(std::move(counted));
     }
     if (!batch.empty()) {
         state["through"] = batch.back().id;
         state["before"] = before;
         state["after"] = CountersToJson(counters);
+        state.erase("resume");
         m_State.Save(state);
     }
     if (events.empty()) return result;
-    HttpResponse response = Post(http, "events", events.dump());
-    DeliveryResult answer = JudgeAnswer(response, "the events call");
-    if (answer.verdict == Verdict::Accepted) answer.skipped = std::move(result.skipped);
-    return answer;
+    Part part = SendEvents(http, events, 0, events.size());
+    for (const auto& [index, why] : part.refused) result.refused.emplace_back(ids[index], why);
+    if (part.unsettled == events.size()) return result;
+    DeliveryResult failure = part.failure;
+    failure.skipped = std::move(result.skipped);
+    failure.refused = std::move(result.refused);
+    if (part.unsettled > 0) {
+        // The calls before the first unsettled event are done with; the rest goes again later,
+        // numbered from the counters it had in this batch.
+        failure.settledThrough = ids[part.unsettled] - 1;
+        state["resume"] = Json{{"from", ids[part.unsettled]}, {"counters", countersAt[part.unsettled]}};
+        m_State.Save(state);
+    }
+    return failure;
 }
 
 }  // namespace apps::clients

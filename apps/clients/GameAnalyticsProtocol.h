@@ -5,8 +5,8 @@
 #include <string>
 
 #include "apps/clients/DeliveryState.h"
-#include "apps/clients/DeviceInfo.h"
 #include "apps/clients/IServiceProtocol.h"
+#include "runtime/app/DeviceInfo.h"
 
 namespace apps::clients {
 
@@ -19,13 +19,15 @@ struct GameAnalyticsEndpoint {
     double timeout = 10.0;
     // The protocol's state file (install id, session numbers, attempt counts).
     std::string statePath;
-    DeviceInfo device;
+    runtime::DeviceInfo device;
 };
 
 // The GameAnalytics collector's REST API (v2): an init call once per run (its "enabled" answer
 // and server time are honoured), then each batch as one gzip JSON array of events, signed with
 // HMAC-SHA256 of the body under the secret key. Calls the collector would refuse are skipped
-// here, as the service's own SDK does, so that one bad event does not cost the batch.
+// here, as the service's own SDK does, so that one bad event does not cost the batch. A 400
+// answer that names the events it refused settles only those; a 413 (batch too large) sends the
+// batch again in halves.
 class GameAnalyticsProtocol : public IServiceProtocol {
 public:
     explicit GameAnalyticsProtocol(GameAnalyticsEndpoint endpoint);
@@ -45,10 +47,17 @@ public:
                                                  std::string& why);
     // The lower-case UUID form of a client session id.
     static std::string SessionUuid(const std::string& session);
+    // The events of a 400 answer's body that the collector names as refused, as indexes into the
+    // events sent, each with the collector's reason; none when the body names none it can match.
+    static std::vector<std::pair<size_t, std::string>> RefusedEvents(const std::string& body,
+                                                                     const nlohmann::json& sent);
 
 private:
+    struct Part;
     DeliveryResult Init(HttpSession& http);
     HttpResponse Post(HttpSession& http, const std::string& route, const std::string& json);
+    // Sends the events [begin, end), halving on a 413.
+    Part SendEvents(HttpSession& http, const nlohmann::json& events, size_t begin, size_t end);
 
     GameAnalyticsEndpoint m_Endpoint;
     DeliveryState m_State;

@@ -46,7 +46,7 @@ void HttpTransport::Work() {
         try {
             result = m_Protocol->Deliver(job.first, http);
         } catch (const std::exception& error) {
-            result = DeliveryResult{Verdict::Retry, error.what(), 0.0, {}};
+            result = DeliveryResult{Verdict::Retry, error.what(), 0.0, {}, {}, 0};
         }
         lock.lock();
         if (m_Stop) return;

@@ -28,8 +28,13 @@ struct DeliveryResult {
     std::string reason;
     // Seconds the service asked to wait before the next try (0: none asked).
     double retryAfter = 0.0;
-    // Calls of the batch that were not sent, and why (Accepted only).
+    // Calls of the batch that were not sent, and why.
     std::vector<std::pair<int64_t, std::string>> skipped;
+    // Calls of the batch the service refused one by one, with its reason; the others were taken.
+    std::vector<std::pair<int64_t, std::string>> refused;
+    // When a batch went in parts and a later part was not taken: the calls up to this id are
+    // settled (taken, or skipped and refused as listed) and the rest has the verdict (0: none).
+    int64_t settledThrough = 0;
 };
 
 // Carries batches of queued calls to a service. Answers arrive on the main thread.

@@ -43,15 +43,25 @@ inline const char* OutcomeName(Outcome outcome) {
     }
 }
 
+// One call of a settlement whose outcome differs from the rest.
+struct SettledCall {
+    int64_t id = 0;
+    Outcome outcome = Outcome::Delivered;
+    // Why (the service's own reason for a refused call); empty when there is nothing to say.
+    std::string reason;
+};
+
 // Calls that left the queue: every id up to through, with one outcome for all but the listed ids.
 struct Settlement {
     int64_t through = 0;
     Outcome outcome = Outcome::Delivered;
-    std::vector<std::pair<int64_t, Outcome>> exceptions;
+    // Why the calls have the common outcome (a refused batch); empty for delivered ones.
+    std::string reason;
+    std::vector<SettledCall> exceptions;
     // The outcome of one id of the range.
     Outcome Of(int64_t id) const {
-        for (const auto& [at, how] : exceptions)
-            if (at == id) return how;
+        for (const SettledCall& call : exceptions)
+            if (call.id == id) return call.outcome;
         return outcome;
     }
 };
@@ -62,6 +72,8 @@ struct SettledEvent {
     Outcome outcome = Outcome::Delivered;
     // Wall-clock seconds since 1970 when it left.
     double settledAt = 0.0;
+    // Why it was skipped or refused; empty for a delivered call.
+    std::string reason;
 };
 
 // How much a local queue may hold before it drops its oldest entries (0: no bound).

@@ -96,32 +96,58 @@ bool ServiceClient::SendBatch() {
     return true;
 }
 
+void ServiceClient::Settle(int64_t through, Outcome outcome, const std::string& reason, const DeliveryResult& result) {
+    Settlement settlement{through, outcome, reason, {}};
+    std::string firstSkip;
+    size_t skips = 0;
+    for (const auto& [id, why] : result.skipped) {
+        if (id > through) continue;
+        settlement.exceptions.push_back({id, Outcome::Skipped, why});
+        // One warning for each reason in a run: a call the service never takes is made again and again.
+        if (why.empty() || m_Warned.count(why) > 0) continue;
+        if (firstSkip.empty()) firstSkip = why;
+        ++skips;
+    }
+    std::string firstRefusal;
+    size_t refusals = 0;
+    for (const auto& [id, why] : result.refused) {
+        if (id > through) continue;
+        settlement.exceptions.push_back({id, Outcome::Rejected, why});
+        if (firstRefusal.empty()) firstRefusal = why;
+        ++refusals;
+    }
+    for (const auto& [id, why] : result.skipped)
+        if (id <= through && !why.empty() && m_Warned.size() < 256) m_Warned.insert(why);
+    m_Queue->Settle(settlement);
+    if (skips > 0)
+        runtime::Log::Warning(m_Service + ": " + std::to_string(skips) + (skips == 1 ? " call was" : " calls were") +
+                              " not sent because the service would refuse " + (skips == 1 ? "it" : "them") + " (" +
+                              firstSkip + ")");
+    if (refusals > 0)
+        runtime::Log::Warning(m_Service + " refused " + std::to_string(refusals) +
+                              (refusals == 1 ? " call" : " calls") + " (" + firstRefusal +
+                              "); kept as rejected");
+}
+
 void ServiceClient::Answered(int64_t through, size_t count, const DeliveryResult& result) {
     m_Sending = false;
+    if ((result.verdict == Verdict::Retry || result.verdict == Verdict::Halt) && result.settledThrough > 0)
+        Settle(result.settledThrough, Outcome::Delivered, "", result);
     switch (result.verdict) {
         case Verdict::Accepted:
         case Verdict::Rejected: {
-            Settlement settlement{through, result.verdict == Verdict::Accepted ? Outcome::Delivered : Outcome::Rejected, {}};
-            std::string firstReason;
-            size_t noted = 0;
-            for (const auto& [id, reason] : result.skipped) {
-                settlement.exceptions.emplace_back(id, Outcome::Skipped);
-                if (reason.empty()) continue;
-                if (firstReason.empty()) firstReason = reason;
-                ++noted;
-            }
-            m_Queue->Settle(settlement);
+            const bool taken = result.verdict == Verdict::Accepted;
+            Settle(through, taken ? Outcome::Delivered : Outcome::Rejected, taken ? "" : result.reason, result);
             if (m_Failures > 0) runtime::Log::Info(m_Service + ": delivery works again");
             m_Failures = 0;
             m_RetryAt = 0.0;
-            if (noted > 0)
-                runtime::Log::Warning(m_Service + ": " + std::to_string(noted) + (noted == 1 ? " call was" : " calls were") +
-                                      " not sent because the service would refuse " + (noted == 1 ? "it" : "them") +
-                                      " (" + firstReason + ")");
-            if (result.verdict == Verdict::Rejected)
+            if (!taken)
                 runtime::Log::Warning(m_Service + " rejected a batch of " + std::to_string(count) + " calls as malformed (" +
                                       result.reason + "); they were dropped");
-            if (m_FlushWanted || m_Queue->Count() >= m_Policy.batchSize) SendBatch();
+            // A client that sends every call at once sends what came in while this batch was out.
+            const bool atOnce = m_Policy.interval <= 0.0 && m_Policy.reportsPerFlush <= 0;
+            if (m_FlushWanted || m_Queue->Count() >= m_Policy.batchSize || (atOnce && m_Queue->Count() > 0))
+                SendBatch();
             break;
         }
         case Verdict::Retry: {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 
 #include "apps/clients/IEventQueue.h"
@@ -79,6 +80,8 @@ private:
     void Dispatch();
     bool SendBatch();
     void Answered(int64_t through, size_t count, const DeliveryResult& result);
+    // Takes the calls up to through off the queue with their outcomes, and warns of skips and refusals.
+    void Settle(int64_t through, Outcome outcome, const std::string& reason, const DeliveryResult& result);
 
     std::string m_Service;
     std::shared_ptr<IEventQueue> m_Queue;
@@ -95,6 +98,8 @@ private:
     bool m_Halted = false;
     int m_Failures = 0;
     double m_RetryAt = 0.0;
+    // Skip reasons already warned of in this run.
+    std::set<std::string> m_Warned;
     // Answers that arrive after the client is gone find this expired.
     std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
 };

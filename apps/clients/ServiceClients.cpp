@@ -10,6 +10,7 @@
 #include "apps/clients/NullEventQueue.h"
 #include "apps/clients/SqliteEventQueue.h"
 #include "apps/clients/TenjinClient.h"
+#include "apps/clients/TenjinProtocol.h"
 #include <chrono>
 #include <thread>
 
@@ -53,7 +54,7 @@ std::shared_ptr<ITransport> MakeTransport(const std::string& service) {
             return nullptr;
         GameAnalyticsEndpoint endpoint{delivery.gameAnalyticsUrl, delivery.gameAnalyticsGameKey,
                                        delivery.gameAnalyticsSecretKey, timeout,
-                                       ServiceClients::DeliveryStatePath(service), DeviceInfo::Current()};
+                                       ServiceClients::DeliveryStatePath(service), runtime::DeviceInfo::Current()};
         return std::make_shared<HttpTransport>(std::make_shared<GameAnalyticsProtocol>(std::move(endpoint)));
     }
     if (service == "Facebook") {
@@ -62,7 +63,7 @@ std::shared_ptr<ITransport> MakeTransport(const std::string& service) {
             !AnalyticsDelivery::IsSafeUrl(delivery.facebookUrl))
             return nullptr;
         FacebookEndpoint endpoint{delivery.facebookUrl, delivery.facebookAppId, delivery.facebookClientToken, timeout,
-                                  ServiceClients::DeliveryStatePath(service), DeviceInfo::Current()};
+                                  ServiceClients::DeliveryStatePath(service), runtime::DeviceInfo::Current()};
         return std::make_shared<HttpTransport>(std::make_shared<FacebookProtocol>(std::move(endpoint)));
     }
     return nullptr;
@@ -104,6 +105,16 @@ GameAnalyticsClient* ServiceClients::FindGameAnalytics() {
     return State().gameAnalytics.get();
 }
 
+std::shared_ptr<ITransport> ServiceClients::TenjinTransport(const std::string& apiKey) {
+    const AnalyticsDelivery& delivery = State().delivery;
+    if (!delivery.enabled || AnalyticsDelivery::IsPlaceholder(apiKey) || !AnalyticsDelivery::IsSafeUrl(delivery.tenjinUrl))
+        return nullptr;
+    const double timeout = delivery.timeoutSeconds > 0.f ? delivery.timeoutSeconds : 10.0;
+    TenjinEndpoint endpoint{delivery.tenjinUrl, apiKey, timeout, DeliveryStatePath("Tenjin"),
+                            runtime::DeviceInfo::Current()};
+    return std::make_shared<HttpTransport>(std::make_shared<TenjinProtocol>(std::move(endpoint)));
+}
+
 void ServiceClients::SetStoreEnabled(bool enabled) {
     State().storeEnabled = enabled;
 }
@@ -139,6 +150,8 @@ void ServiceClients::SetDelivery(const AnalyticsDelivery& delivery) {
     };
     check("GameAnalytics", delivery.gameAnalyticsUrl, {&delivery.gameAnalyticsGameKey, &delivery.gameAnalyticsSecretKey});
     check("Facebook", delivery.facebookUrl, {&delivery.facebookAppId, &delivery.facebookClientToken});
+    if (!AnalyticsDelivery::IsSafeUrl(delivery.tenjinUrl))
+        runtime::Log::Warning("analytics delivery: Tenjin keeps queueing, its address must be https (or http to this device)");
 }
 
 bool ServiceClients::DeliveryEnabled() {

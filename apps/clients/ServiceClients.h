@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/clients/IEventQueue.h"
+#include "apps/clients/ITransport.h"
 
 namespace apps::clients {
 
@@ -40,9 +41,12 @@ public:
     // The file of a service's stored queue.
     static std::string StorePath(const std::string& service);
     // Sets where the clients made from now on deliver to; off, or a service whose keys are
-    // placeholders, keeps queueing (GameAnalytics and Facebook are delivered to; AppMetrica and
-    // Tenjin always keep queueing). Problems with the settings are logged, never the keys.
+    // placeholders, keeps queueing (GameAnalytics, Facebook and Tenjin are delivered to;
+    // AppMetrica always keeps queueing). Problems with the settings are logged, never the keys.
     static void SetDelivery(const AnalyticsDelivery& delivery);
+    // The transport that carries Tenjin's calls under the delivery settings and the app's Tenjin
+    // key (which Tenjin's client is given only after it is made); none when Tenjin keeps queueing.
+    static std::shared_ptr<ITransport> TenjinTransport(const std::string& apiKey);
     // True when some client made from now on delivers.
     static bool DeliveryEnabled();
     // Runs each delivering client's answers, retries and interval; every frame, main thread.

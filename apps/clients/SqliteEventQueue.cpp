@@ -50,7 +50,21 @@ private:
 constexpr const char* kHistorySchema =
     "CREATE TABLE IF NOT EXISTS history("
     "id INTEGER PRIMARY KEY, time REAL NOT NULL, session TEXT NOT NULL, call TEXT NOT NULL, "
-    "payload TEXT NOT NULL, outcome TEXT NOT NULL, settled REAL NOT NULL)";
+    "payload TEXT NOT NULL, outcome TEXT NOT NULL, settled REAL NOT NULL, reason TEXT NOT NULL DEFAULT '')";
+
+// The highest id the queue ever handed out: ids of calls that left it are not used again (the
+// history keeps them).
+constexpr const char* kHighestId =
+    "SELECT MAX(COALESCE((SELECT MAX(id) FROM events), 0), "
+    "COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'events'), 0))";
+
+// Whether a table has a column; histories written before calls kept their reasons have none.
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    Statement info(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW)
+        if (info.ColumnText(1) == column) return true;
+    return false;
+}
 
 // Up to max calls after an id, oldest first (max 0: all). A failed read says why in error, when given.
 std::vector<QueuedEvent> ReadEvents(sqlite3* db, size_t max, int64_t after = 0, std::string* error = nullptr) {
@@ -93,7 +107,9 @@ std::vector<SettledEvent> HistoryRows(sqlite3* db, std::string& error) {
     std::vector<SettledEvent> out;
     Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'history'");
     if (!table || sqlite3_step(table.get()) != SQLITE_ROW) return out;
-    Statement select(db, "SELECT id, time, session, call, payload, outcome, settled FROM history ORDER BY id");
+    Statement select(db, HasColumn(db, "history", "reason")
+                             ? "SELECT id, time, session, call, payload, outcome, settled, reason FROM history ORDER BY id"
+                             : "SELECT id, time, session, call, payload, outcome, settled, '' FROM history ORDER BY id");
     int step = SQLITE_DONE;
     while (select && (step = sqlite3_step(select.get())) == SQLITE_ROW) {
         SettledEvent settled;
@@ -106,6 +122,7 @@ std::vector<SettledEvent> HistoryRows(sqlite3* db, std::string& error) {
         settled.outcome = outcome == "rejected" ? Outcome::Rejected
                                                 : outcome == "skipped" ? Outcome::Skipped : Outcome::Delivered;
         settled.settledAt = sqlite3_column_double(select.get(), 6);
+        settled.reason = select.ColumnText(7);
         out.push_back(std::move(settled));
     }
     if (!select || step != SQLITE_DONE) error = sqlite3_errmsg(db);
@@ -133,7 +150,7 @@ SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits, std::st
         m_AfterStartupToken = runtime::Application::AfterStartup([this] {
             m_AfterStartupToken = 0;
             m_Deferred = false;
-            if (HeldCount() > 0 || m_Delivered > 0) Store();
+            if (HeldCount() > 0 || m_Delivered > 0 || !m_HeldSettled.empty()) Store();
         });
         if (runtime::Storage::Current().Exists(m_Path) == 0) Open();
         return;
@@ -144,13 +161,13 @@ SqliteEventQueue::SqliteEventQueue(std::string path, StoreLimits limits, std::st
 SqliteEventQueue::~SqliteEventQueue() {
     runtime::Application::CancelAfterStartup(m_AfterStartupToken);
     runtime::Application::RemoveSaveFlush(m_FlushToken);
-    if (HeldCount() > 0) Store();
+    if (HeldCount() > 0 || !m_HeldSettled.empty()) Store();
     Close();
 }
 
 void SqliteEventQueue::Checkpoint() {
     m_Deferred = false;
-    if (HeldCount() > 0) Store();
+    if (HeldCount() > 0 || !m_HeldSettled.empty()) Store();
     // The log's commits are synced only at checkpoints; this one also empties the log file.
     if (m_Db != nullptr) sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
@@ -183,6 +200,9 @@ bool SqliteEventQueue::TryOpen(int& code) {
     m_Bytes = static_cast<size_t>(sqlite3_column_int64(total.get(), 0));
     m_Count = static_cast<size_t>(sqlite3_column_int64(total.get(), 1));
     m_LastId = std::max<int64_t>(m_LastId, sqlite3_column_int64(total.get(), 2));
+    Statement highest(m_Db, kHighestId);
+    if (highest && sqlite3_step(highest.get()) == SQLITE_ROW)
+        m_LastId = std::max<int64_t>(m_LastId, sqlite3_column_int64(highest.get(), 0));
     return true;
 }
 
@@ -244,12 +264,12 @@ bool SqliteEventQueue::Exec(const char* sql) {
 
 bool SqliteEventQueue::Store() {
     if (m_Db == nullptr && !Open()) return false;
-    if (HeldCount() == 0 && m_Delivered == 0) return true;
+    if (HeldCount() == 0 && m_Delivered == 0 && m_HeldSettled.empty()) return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const size_t bytes = m_Bytes;
         const size_t count = m_Count;
         bool ok = Exec("BEGIN IMMEDIATE");
-        if (ok && !m_Settled.empty()) ok = WriteHistory();
+        if (ok && (!m_Settled.empty() || !m_HeldSettled.empty())) ok = WriteHistory();
         if (ok && m_Delivered > 0) {
             Statement drop(m_Db, "DELETE FROM events WHERE id <= ?");
             ok = static_cast<bool>(drop);
@@ -258,17 +278,27 @@ bool SqliteEventQueue::Store() {
                 ok = sqlite3_step(drop.get()) == SQLITE_DONE;
             }
         }
-        Statement insert(m_Db, "INSERT INTO events(time, session, call, payload, bytes) VALUES(?, ?, ?, ?, ?)");
+        // Held calls keep the ids they were handed out with (a batch on its way names them), unless
+        // the file already holds such an id; then the file numbers them on, as before.
+        Statement highest(m_Db, kHighestId);
+        ok = ok && static_cast<bool>(highest) && sqlite3_step(highest.get()) == SQLITE_ROW;
+        const int64_t top = ok ? sqlite3_column_int64(highest.get(), 0) : 0;
+        const bool keepIds = m_Held && !m_Held->Events().empty() && m_Held->Events().front().id > top;
+        Statement insert(m_Db, "INSERT INTO events(id, time, session, call, payload, bytes) VALUES(?, ?, ?, ?, ?, ?)");
         ok = ok && static_cast<bool>(insert);
         if (ok && m_Held) {
             for (const QueuedEvent& event : m_Held->Events()) {
                 size_t size = QueueBytes(event);
                 sqlite3_reset(insert.get());
-                sqlite3_bind_double(insert.get(), 1, event.time);
-                insert.Text(2, event.session);
-                insert.Text(3, event.call);
-                insert.Text(4, event.payload);
-                sqlite3_bind_int64(insert.get(), 5, static_cast<sqlite3_int64>(size));
+                if (keepIds)
+                    sqlite3_bind_int64(insert.get(), 1, event.id);
+                else
+                    sqlite3_bind_null(insert.get(), 1);
+                sqlite3_bind_double(insert.get(), 2, event.time);
+                insert.Text(3, event.session);
+                insert.Text(4, event.call);
+                insert.Text(5, event.payload);
+                sqlite3_bind_int64(insert.get(), 6, static_cast<sqlite3_int64>(size));
                 if (sqlite3_step(insert.get()) != SQLITE_DONE) {
                     ok = false;
                     break;
@@ -283,6 +313,7 @@ bool SqliteEventQueue::Store() {
             m_Held.reset();
             m_Delivered = 0;
             m_Settled.clear();
+            m_HeldSettled.clear();
             if (m_Reported) runtime::Log::Info("analytics queue " + m_Path + " is written again");
             m_Reported = false;
             return true;
@@ -365,29 +396,62 @@ void SqliteEventQueue::RemoveThrough(int64_t id) {
 
 void SqliteEventQueue::Settle(const Settlement& settlement) {
     if (m_Db != nullptr && settlement.through > m_Delivered) m_Settled.push_back(settlement);
+    // Calls still held in memory leave without ever reaching the file: their history goes with them.
+    if (m_Held)
+        for (const QueuedEvent& event : m_Held->Events()) {
+            if (event.id > settlement.through) break;
+            SettledEvent settled{event, settlement.Of(event.id), 0.0, settlement.reason};
+            for (const SettledCall& call : settlement.exceptions)
+                if (call.id == event.id) settled.reason = call.reason;
+            m_HeldSettled.push_back(std::move(settled));
+        }
+    if (m_HeldSettled.size() > kHistory)
+        m_HeldSettled.erase(m_HeldSettled.begin(),
+                            m_HeldSettled.begin() + static_cast<long>(m_HeldSettled.size() - kHistory));
     RemoveThrough(settlement.through);
+    if (!m_HeldSettled.empty() && !m_Deferred) Store();
 }
 
 bool SqliteEventQueue::WriteHistory() {
     if (!Exec(kHistorySchema)) return false;
+    if (!HasColumn(m_Db, "history", "reason") &&
+        !Exec("ALTER TABLE history ADD COLUMN reason TEXT NOT NULL DEFAULT ''"))
+        return false;
     Statement copy(m_Db,
-                   "INSERT OR IGNORE INTO history(id, time, session, call, payload, outcome, settled) "
-                   "SELECT id, time, session, call, payload, ?, ? FROM events WHERE id <= ?");
-    Statement mark(m_Db, "UPDATE history SET outcome = ? WHERE id = ?");
-    if (!copy || !mark) return false;
+                   "INSERT OR IGNORE INTO history(id, time, session, call, payload, outcome, settled, reason) "
+                   "SELECT id, time, session, call, payload, ?, ?, ? FROM events WHERE id <= ?");
+    Statement mark(m_Db, "UPDATE history SET outcome = ?, reason = ? WHERE id = ?");
+    Statement held(m_Db,
+                   "INSERT OR IGNORE INTO history(id, time, session, call, payload, outcome, settled, reason) "
+                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!copy || !mark || !held) return false;
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (const Settlement& settlement : m_Settled) {
         sqlite3_reset(copy.get());
         copy.Text(1, OutcomeName(settlement.outcome));
         sqlite3_bind_double(copy.get(), 2, now);
-        sqlite3_bind_int64(copy.get(), 3, settlement.through);
+        copy.Text(3, settlement.reason);
+        sqlite3_bind_int64(copy.get(), 4, settlement.through);
         if (sqlite3_step(copy.get()) != SQLITE_DONE) return false;
-        for (const auto& [id, outcome] : settlement.exceptions) {
+        for (const SettledCall& call : settlement.exceptions) {
             sqlite3_reset(mark.get());
-            mark.Text(1, OutcomeName(outcome));
-            sqlite3_bind_int64(mark.get(), 2, id);
+            mark.Text(1, OutcomeName(call.outcome));
+            mark.Text(2, call.reason);
+            sqlite3_bind_int64(mark.get(), 3, call.id);
             if (sqlite3_step(mark.get()) != SQLITE_DONE) return false;
         }
+    }
+    for (const SettledEvent& settled : m_HeldSettled) {
+        sqlite3_reset(held.get());
+        sqlite3_bind_int64(held.get(), 1, settled.event.id);
+        sqlite3_bind_double(held.get(), 2, settled.event.time);
+        held.Text(3, settled.event.session);
+        held.Text(4, settled.event.call);
+        held.Text(5, settled.event.payload);
+        held.Text(6, OutcomeName(settled.outcome));
+        sqlite3_bind_double(held.get(), 7, now);
+        held.Text(8, settled.reason);
+        if (sqlite3_step(held.get()) != SQLITE_DONE) return false;
     }
     Statement trim(m_Db, "DELETE FROM history WHERE id <= (SELECT id FROM history ORDER BY id DESC LIMIT 1 OFFSET ?)");
     if (!trim) return false;

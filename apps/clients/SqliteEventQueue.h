@@ -81,6 +81,8 @@ private:
     int64_t m_Delivered = 0;
     // Settlements whose calls are not in the history yet.
     std::vector<Settlement> m_Settled;
+    // Calls settled while still held in memory, not in the history yet.
+    std::vector<SettledEvent> m_HeldSettled;
     bool m_Reported = false;
     int m_FlushToken = 0;
     int m_SystemError = 0;

@@ -32,6 +32,9 @@ StoreLimits TenjinClient::Limits() {
 TenjinClient& TenjinClient::GetInstance(const Text& apiKey) {
     TenjinClient& client = ServiceClients::Tenjin();
     client.m_ApiKey = apiKey;
+    // The first real key decides where the calls go; the calls queued before it go there too.
+    if (!client.Delivers() && client.HasApiKey())
+        if (auto transport = ServiceClients::TenjinTransport(*apiKey)) client.SetTransport(std::move(transport));
     return client;
 }
 

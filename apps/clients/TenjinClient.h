@@ -20,7 +20,8 @@ public:
     // At most 1000 calls.
     static StoreLimits Limits();
 
-    // The process's client, set to an API key (kept in memory only, never queued or logged).
+    // The process's client, set to an API key (kept in memory only, never queued or logged); the
+    // first real key starts delivery when the settings turn it on.
     static TenjinClient& GetInstance(const Text& apiKey);
     // True once an API key was given.
     bool HasApiKey() const { return m_ApiKey.has_value() && !m_ApiKey->empty(); }

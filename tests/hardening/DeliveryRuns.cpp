@@ -23,9 +23,11 @@ fs::path DeliveringAssets(const fs::path& folder, const std::string& url) {
                                          {"gameAnalyticsUrl", url},
                                          {"gameAnalyticsGameKey", kTestGameKey},
                                          {"gameAnalyticsSecretKey", kTestSecretKey},
-                                         {"facebookUrl", url + "/v17.0"},
+                                         {"facebookUrl", url + "/v23.0"},
                                          {"facebookAppId", kTestFacebookId},
-                                         {"facebookClientToken", kTestFacebookToken}};
+                                         {"facebookClientToken", kTestFacebookToken},
+                                         {"tenjinUrl", url}};
+    settings["tenjinApiKey"] = kTestTenjinKey;
     std::ofstream(settingsPath) << settings.dump(2);
     return assets;
 }
@@ -67,12 +69,7 @@ std::map<std::string, int> CollectedEvents(const std::vector<testing_support::Co
         std::string problem =
             testing_support::CheckGameAnalyticsRequest(request, kTestGameKey, kTestSecretKey);
         if (!problem.empty()) problems += request.path + ": " + problem;
-        if (request.status != 200 || request.path.size() < 7 ||
-            request.path.compare(request.path.size() - 7, 7, "/events") != 0)
-            continue;
-        Json body = Json::parse(request.text, nullptr, false);
-        if (body.is_array())
-            for (const Json& event : body) ++events[EventKey(event)];
+        for (const Json& event : testing_support::TakenGameAnalyticsEvents(request)) ++events[EventKey(event)];
     }
     return events;
 }

@@ -21,8 +21,10 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
-// A headless win and a loss of the first level, delivering to a loopback collector: every call
-// the dump shows as delivered reached the collector once, signed and complete.
+// A headless win and a loss of the first level, delivering to a loopback collector that checks
+// the services' documented rules: every call the dump shows as delivered reached the collector
+// once, signed and complete; every other call left the queue with its reason; none is lost and
+// none was refused.
 TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
     testing_support::TempDir temp;
     testing_support::LoopbackCollector collector;
@@ -51,15 +53,26 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
         const std::string service = line["service"];
         const std::string state = line["state"];
         ++states[service + " " + state];
+        // A call with a wire form that was not delivered says why.
+        const bool wireless = line["call"] == "init" || line["call"] == "set_advertiser_id_collection" ||
+                              line["call"] == "set_app_store_type" ||
+                              line["data"].value("activation_of_start", false);
+        if (state == "rejected" || (state == "skipped" && !wireless)) {
+            EXPECT_FALSE(line.value("reason", std::string()).empty()) << line.dump();
+        }
         if (service == "GameAnalytics" && state == "delivered") ++dumped[DumpedKey(line)];
         if (service == "Facebook" && state == "delivered") ++facebookDelivered;
         if (line["call"] == "progression_event" && line["data"]["status"] == "Complete") won = true;
         if (line["call"] == "progression_event" && line["data"]["status"] == "Fail") lost = true;
     }
     EXPECT_TRUE(won && lost) << "the runs did not win and lose";
-    EXPECT_EQ(states["GameAnalytics queued"], 0);
-    EXPECT_EQ(states["Facebook queued"], 0);
+    for (const char* service : {"GameAnalytics", "Facebook", "Tenjin"}) {
+        EXPECT_EQ(states[std::string(service) + " queued"], 0) << service;
+        EXPECT_EQ(states[std::string(service) + " rejected"], 0) << service;
+    }
     EXPECT_EQ(states["GameAnalytics skipped"], 0);
+    // Tenjin attributes phone installs only: on this system its app opens are skipped with that reason.
+    EXPECT_GT(states["Tenjin skipped"], 0);
     EXPECT_GT(states["AppMetrica queued"], 0) << "AppMetrica keeps queueing";
 
     std::string problems;
@@ -78,7 +91,9 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
 
     size_t facebookEvents = 0;
     for (const auto& request : collector.Requests()) {
-        if (request.path != std::string("/v17.0/") + kTestFacebookId + "/activities") continue;
+        EXPECT_EQ(request.path.rfind("/v0/", 0), std::string::npos) << "Tenjin is not sent to from this system";
+        if (request.path != std::string("/v23.0/") + kTestFacebookId + "/activities") continue;
+        EXPECT_EQ(testing_support::CheckFacebookRequest(request, kTestFacebookId, kTestFacebookToken), "");
         size_t at = request.body.find("custom_events=");
         ASSERT_NE(at, std::string::npos);
         for (size_t name = request.body.find("_eventName", at); name != std::string::npos;
@@ -86,12 +101,12 @@ TEST(DeliveryRuns, WinAndLossDeliverEveryDumpedCall) {
             ++facebookEvents;
     }
     EXPECT_EQ(facebookEvents, facebookDelivered);
-    EXPECT_EQ(facebookDelivered, 4u) << "two activations a run";
+    EXPECT_EQ(facebookDelivered, 2u) << "one activation a run";
 
     // Keys stay out of the log and the dump.
     std::string dumpText;
     for (const Json& line : lines) dumpText += line.dump();
-    for (const char* key : {kTestSecretKey, kTestGameKey, kTestFacebookToken}) {
+    for (const char* key : {kTestSecretKey, kTestGameKey, kTestFacebookToken, kTestTenjinKey}) {
         EXPECT_EQ(logs.find(key), std::string::npos) << key;
         EXPECT_EQ(dumpText.find(key), std::string::npos) << key;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 namespace testing_support {
@@ -128,12 +129,51 @@ void LoopbackCollector::SetHandler(Handler handler) {
 
 CollectorAnswer LoopbackCollector::DefaultAnswer(const CollectedRequest& request) {
     CollectorAnswer answer;
-    if (request.path.size() >= 5 && request.path.compare(request.path.size() - 5, 5, "/init") == 0) {
+    const std::string& path = request.path;
+    auto endsWith = [&](const std::string& end) {
+        return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    if (path.rfind("/v2/", 0) == 0 && endsWith("/init")) {
         auto now = std::chrono::duration_cast<std::chrono::seconds>(
             std::chrono::system_clock::now().time_since_epoch());
         answer.body = Json{{"enabled", true}, {"server_ts", now.count()}, {"flags", Json::array()}}.dump();
-    } else if (request.path.find("/activities") != std::string::npos) {
-        answer.body = R"({"success":true})";
+    } else if (path.rfind("/v2/", 0) == 0 && endsWith("/events")) {
+        // Like the service: the events that pass are kept, the others named with their errors.
+        Json events = Json::parse(request.text, nullptr, false);
+        Json refused = Json::array();
+        if (events.is_array())
+            for (const Json& event : events) {
+                Json errors = Json::array();
+                for (const auto& [type, at] : GameAnalyticsEventErrors(event))
+                    errors.push_back(Json{{"error_type", type}, {"path", at}});
+                if (!errors.empty()) refused.push_back(Json{{"event", event}, {"errors", errors}});
+            }
+        if (!events.is_array()) {
+            answer.status = 400;
+            answer.body = R"({"error":"the body is not a JSON array"})";
+        } else if (!refused.empty()) {
+            answer.status = 400;
+            answer.body = refused.dump();
+        } else {
+            answer.body = "{}";
+        }
+    } else if (path.find("/activities") != std::string::npos) {
+        std::string problems = CheckFacebookRequest(request);
+        if (problems.empty()) {
+            answer.body = R"({"success":true})";
+        } else {
+            answer.status = 400;
+            answer.body = Json{{"error",
+                                {{"message", "(#100) " + problems},
+                                 {"type", "OAuthException"},
+                                 {"code", 100},
+                                 {"fbtrace_id", "LoopbackTrace"}}}}
+                              .dump();
+        }
+    } else if (path.rfind("/v0/", 0) == 0) {
+        std::string problems = CheckTenjinRequest(request);
+        answer.status = problems.empty() ? 200 : 400;
+        answer.body = problems.empty() ? "{}" : Json{{"error", problems}}.dump();
     } else {
         answer.body = "{}";
     }
@@ -239,6 +279,7 @@ void LoopbackCollector::Serve(int socket) {
             if (!SendAll(socket, reply)) goto done;
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Requests[index].status = answer.status;
+            m_Requests[index].answer = answer.body;
         }
     }
 done:
@@ -246,6 +287,134 @@ done:
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Open.erase(std::remove(m_Open.begin(), m_Open.end(), socket), m_Open.end());
     ::close(socket);
+}
+
+std::map<std::string, std::string> ParseForm(const std::string& body) {
+    std::map<std::string, std::string> form;
+    size_t start = 0;
+    while (start <= body.size()) {
+        size_t end = body.find('&', start);
+        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t eq = pair.find('=');
+        auto decode = [](const std::string& text) {
+            std::string out;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '%' && i + 2 < text.size()) {
+                    out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    out += text[i] == '+' ? ' ' : text[i];
+                }
+            }
+            return out;
+        };
+        if (!pair.empty()) form[decode(pair.substr(0, eq))] = eq == std::string::npos ? "" : decode(pair.substr(eq + 1));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return form;
+}
+
+namespace {
+// The values and formats below are those of the services' public documentation, as recalled
+// (docs/analytics.md says which and where).
+const std::regex& GaOsVersion() {
+    static const std::regex s_Pattern(
+        "^(ios|android|windows|windows_phone|blackberry|roku|tizen|nacl|mac_osx|tvos|webplayer|linux) "
+        "[0-9]{0,5}(\\.[0-9]{0,5}){0,2}$");
+    return s_Pattern;
+}
+bool GaPlatform(const std::string& platform) {
+    static const std::set<std::string> s_Names{"ios",  "android", "windows", "windows_phone", "blackberry", "roku",
+                                               "tizen", "nacl",   "mac_osx", "tvos",          "webplayer",  "linux"};
+    return s_Names.count(platform) > 0;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> GameAnalyticsEventErrors(const Json& event) {
+    std::vector<std::pair<std::string, std::string>> errors;
+    auto error = [&](const char* type, const std::string& field) { errors.emplace_back(type, "/" + field); };
+    if (!event.is_object()) {
+        error("type", "");
+        return errors;
+    }
+    auto has = [&](const char* field) { return event.contains(field); };
+    auto text = [&](const char* field) {
+        return has(field) && event[field].is_string() ? event[field].get<std::string>() : std::string();
+    };
+    // A required text of 1 to longest characters.
+    auto requireText = [&](const char* field, size_t longest) {
+        if (!has(field)) return error("required", field);
+        if (!event[field].is_string()) return error("type", field);
+        size_t size = event[field].get<std::string>().size();
+        if (size == 0) error("min_length", field);
+        if (size > longest) error("max_length", field);
+    };
+    auto requireInteger = [&](const char* field, int64_t least) {
+        if (!has(field)) return error("required", field);
+        if (!event[field].is_number_integer()) return error("type", field);
+        if (event[field].get<int64_t>() < least) error("minimum", field);
+    };
+    static const std::regex kUuid("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    static const std::regex kPart("[A-Za-z0-9 \\-_.()!?]{1,64}");
+    static const std::regex kDesign("^[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,4}$");
+    static const std::regex kProgression(
+        "^(Start|Fail|Complete):[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,2}$");
+    static const std::regex kSdkName("^[a-z0-9_]{1,32}$");
+
+    if (!has("v") || event["v"] != 2) error("not_in_allowed_values", "v");
+    requireText("user_id", 64);
+    requireInteger("client_ts", 0);
+    requireText("sdk_version", 32);
+    requireText("os_version", 32);
+    if (!text("os_version").empty() && !std::regex_match(text("os_version"), GaOsVersion()))
+        error("pattern", "os_version");
+    requireText("manufacturer", 64);
+    requireText("device", 64);
+    requireText("platform", 32);
+    if (!text("platform").empty() && !GaPlatform(text("platform"))) error("not_in_allowed_values", "platform");
+    if (has("build")) requireText("build", 32);
+    requireText("session_id", 64);
+    if (!text("session_id").empty() && !std::regex_match(text("session_id"), kUuid)) error("pattern", "session_id");
+    requireInteger("session_num", 1);
+
+    const std::string category = text("category");
+    if (category == "user") return errors;
+    if (category == "session_end") {
+        requireInteger("length", 0);
+    } else if (category == "progression") {
+        std::string id = text("event_id");
+        if (!std::regex_match(id, kProgression)) error("pattern", "event_id");
+        if (id.rfind("Start:", 0) != 0) requireInteger("attempt_num", 1);
+    } else if (category == "design") {
+        if (!std::regex_match(text("event_id"), kDesign)) error("pattern", "event_id");
+        if (has("value") && !event["value"].is_number()) error("type", "value");
+        if (has("custom_fields")) {
+            const Json& fields = event["custom_fields"];
+            if (!fields.is_object() || fields.size() > 50) error("type", "custom_fields");
+            else
+                for (const auto& [key, value] : fields.items())
+                    if (key.empty() || key.size() > 64 || !(value.is_string() || value.is_number()) ||
+                        (value.is_string() && value.get<std::string>().size() > 256))
+                        error("type", "custom_fields/" + key);
+        }
+    } else if (category == "error") {
+        static const std::set<std::string> s_Severities{"debug", "info", "warning", "error", "critical"};
+        if (s_Severities.count(text("severity")) == 0) error("not_in_allowed_values", "severity");
+        if (!has("message") || !event["message"].is_string()) error("required", "message");
+        else if (event["message"].get<std::string>().size() > 8192) error("max_length", "message");
+    } else if (category == "ads") {
+        static const std::set<std::string> s_Actions{"clicked", "show", "failed_show", "reward_received"};
+        static const std::set<std::string> s_Types{"video",        "rewarded_video", "playable",
+                                                   "interstitial", "offer_wall",     "banner"};
+        if (s_Actions.count(text("ad_action")) == 0) error("not_in_allowed_values", "ad_action");
+        if (s_Types.count(text("ad_type")) == 0) error("not_in_allowed_values", "ad_type");
+        if (!std::regex_match(text("ad_sdk_name"), kSdkName)) error("pattern", "ad_sdk_name");
+        requireText("ad_placement", 64);
+    } else {
+        error("not_in_allowed_values", "category");
+    }
+    return errors;
 }
 
 std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std::string& gameKey,
@@ -273,64 +442,155 @@ std::string CheckGameAnalyticsRequest(const CollectedRequest& request, const std
         for (const char* field : {"platform", "os_version", "sdk_version"})
             if (!body.contains(field) || !body[field].is_string())
                 problem(std::string("init without ") + field);
+        if (body.contains("platform") && body["platform"].is_string() && !GaPlatform(body["platform"].get<std::string>()))
+            problem("init with an unknown platform");
+        if (body.contains("os_version") && body["os_version"].is_string() &&
+            !std::regex_match(body["os_version"].get<std::string>(), GaOsVersion()))
+            problem("init with a malformed os_version");
         return problems;
     }
     if (!body.is_array() || body.empty()) {
         problem("events call without an array of events");
         return problems;
     }
-    static const std::regex kUuid("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
-    static const std::regex kOs("^[a-z_]+ [0-9]{1,5}(\\.[0-9]{1,5}){0,2}$");
-    static const std::regex kDesign("^[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,4}$");
-    static const std::regex kProgression(
-        "^(Start|Fail|Complete):[A-Za-z0-9 \\-_.()!?]{1,64}(:[A-Za-z0-9 \\-_.()!?]{1,64}){0,2}$");
     for (const Json& event : body) {
-        std::string category = event.value("category", std::string());
-        std::string where = "a " + (category.empty() ? std::string("category-less") : category) + " event ";
-        auto text = [&](const char* field) {
-            return event.contains(field) && event[field].is_string() &&
-                   !event[field].get<std::string>().empty();
-        };
-        auto integer = [&](const char* field) {
-            return event.contains(field) && event[field].is_number_integer();
-        };
-        if (!integer("v") || event["v"] != 2) problem(where + "without v 2");
-        for (const char* field :
-             {"user_id", "sdk_version", "os_version", "manufacturer", "device", "platform", "session_id"})
-            if (!text(field)) problem(where + "without " + field);
-        if (!integer("client_ts")) problem(where + "without client_ts");
-        if (!integer("session_num") || event["session_num"].get<int64_t>() < 1)
-            problem(where + "without session_num");
-        if (text("session_id") && !std::regex_match(event["session_id"].get<std::string>(), kUuid))
-            problem(where + "whose session_id is not a lower-case UUID");
-        if (text("os_version") && !std::regex_match(event["os_version"].get<std::string>(), kOs))
-            problem(where + "whose os_version is malformed");
-        if (category == "user") continue;
-        if (category == "session_end") {
-            if (!integer("length") || event["length"].get<int64_t>() < 0) problem(where + "without length");
-        } else if (category == "progression") {
-            std::string id = event.value("event_id", std::string());
-            if (!std::regex_match(id, kProgression)) problem(where + "with event_id '" + id + "'");
-            if (id.rfind("Start:", 0) != 0 &&
-                (!integer("attempt_num") || event["attempt_num"].get<int64_t>() < 1))
-                problem(where + "without attempt_num");
-        } else if (category == "design") {
-            std::string id = event.value("event_id", std::string());
-            if (!std::regex_match(id, kDesign)) problem(where + "with event_id '" + id + "'");
-            if (event.contains("value") && !event["value"].is_number())
-                problem(where + "whose value is not a number");
-        } else if (category == "error") {
-            static const std::regex kSeverity("^(debug|info|warning|error|critical)$");
-            if (!text("severity") || !std::regex_match(event["severity"].get<std::string>(), kSeverity))
-                problem(where + "without a severity");
-            if (!event.contains("message") || !event["message"].is_string())
-                problem(where + "without message");
-        } else if (category == "ads") {
-            for (const char* field : {"ad_action", "ad_type", "ad_sdk_name", "ad_placement"})
-                if (!text(field)) problem(where + "without " + field);
-        } else {
-            problem("an event of unknown category '" + category + "'");
+        std::string category = event.is_object() ? event.value("category", std::string()) : std::string();
+        for (const auto& [type, at] : GameAnalyticsEventErrors(event))
+            problem("a " + (category.empty() ? std::string("category-less") : category) + " event: " + type + " " + at);
+    }
+    return problems;
+}
+
+std::vector<Json> TakenGameAnalyticsEvents(const CollectedRequest& request) {
+    std::vector<Json> taken;
+    const bool events = request.path.size() >= 7 && request.path.compare(request.path.size() - 7, 7, "/events") == 0;
+    if (!events || (request.status != 200 && request.status != 400)) return taken;
+    Json body = Json::parse(request.text, nullptr, false);
+    if (!body.is_array()) return taken;
+    std::vector<Json> refused;
+    if (request.status == 400) {
+        Json answer = Json::parse(request.answer, nullptr, false);
+        // A 400 that names no event refuses them all.
+        if (!answer.is_array()) return taken;
+        for (const Json& entry : answer)
+            if (entry.is_object() && entry.contains("event")) refused.push_back(entry["event"]);
+    }
+    for (const Json& event : body) {
+        auto found = std::find(refused.begin(), refused.end(), event);
+        if (found != refused.end()) {
+            refused.erase(found);
+            continue;
         }
+        taken.push_back(event);
+    }
+    return taken;
+}
+
+std::string CheckFacebookRequest(const CollectedRequest& request, const std::string& appId,
+                                 const std::string& clientToken) {
+    std::string problems;
+    auto problem = [&](const std::string& text) { problems += text + "; "; };
+    // Versions past their end of life are upgraded or refused by the service; from v22.0 on they
+    // are available (as far as the public changelog was known here).
+    static const std::regex kPath("^/v([0-9]+)\\.0/([0-9]+)/activities$");
+    std::smatch match;
+    if (!std::regex_match(request.path, match, kPath)) {
+        problem("unexpected path " + request.path);
+    } else {
+        if (std::stoi(match[1].str()) < 22) problem("Graph API version v" + match[1].str() + ".0 is past its end date");
+        if (!appId.empty() && match[2].str() != appId) problem("the path names another app");
+    }
+    if (request.method != "POST") problem("method " + request.method);
+    auto type = request.headers.find("content-type");
+    if (type == request.headers.end() || type->second != "application/x-www-form-urlencoded")
+        problem("not form-encoded");
+    std::map<std::string, std::string> form = ParseForm(request.body);
+    auto field = [&](const char* name) {
+        auto found = form.find(name);
+        return found == form.end() ? std::string() : found->second;
+    };
+    if (field("event") != "CUSTOM_APP_EVENTS") problem("event is not CUSTOM_APP_EVENTS");
+    for (const char* flag : {"advertiser_tracking_enabled", "application_tracking_enabled"})
+        if (field(flag) != "0" && field(flag) != "1") problem(std::string(flag) + " is not 0 or 1");
+    static const std::regex kUuid("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
+    const std::string advertiser = field("advertiser_id");
+    if (form.count("advertiser_id") > 0 && !std::regex_match(advertiser, kUuid))
+        problem("advertiser_id is not an advertising id");
+    if (field("advertiser_tracking_enabled") == "1" && advertiser.empty())
+        problem("advertiser tracking on without an advertiser_id");
+    // The API names advertiser_id or attribution as required; the service's SDKs send anon_id
+    // instead when the device gives neither, and it is taken.
+    if (advertiser.empty() && field("attribution").empty() && field("anon_id").empty())
+        problem("neither advertiser_id, attribution nor anon_id");
+    static const std::regex kAnon("^XZ[0-9a-fA-F-]{36}$");
+    if (form.count("anon_id") > 0 && !std::regex_match(field("anon_id"), kAnon)) problem("malformed anon_id");
+    Json extinfo = Json::parse(field("extinfo"), nullptr, false);
+    static const std::regex kVersion("^[0-9]+(\\.[0-9]+){0,2}$");
+    if (!extinfo.is_array() || extinfo.size() != 16 || extinfo[0] != "a2")
+        problem("extinfo is not the 16-entry a2 array");
+    else if (!extinfo[4].is_string() || !std::regex_match(extinfo[4].get<std::string>(), kVersion))
+        problem("extinfo's OS version is not a version number");
+    Json events = Json::parse(field("custom_events"), nullptr, false);
+    static const std::regex kName("^[0-9a-zA-Z_][0-9a-zA-Z _-]{0,39}$");
+    if (!events.is_array() || events.empty()) {
+        problem("custom_events is not an array of events");
+    } else {
+        for (const Json& event : events) {
+            if (!event.is_object() || !event.contains("_eventName") || !event["_eventName"].is_string() ||
+                !std::regex_match(event["_eventName"].get<std::string>(), kName))
+                problem("an event without a valid _eventName");
+            if (!event.is_object() || !event.contains("_logTime") || !event["_logTime"].is_number_integer())
+                problem("an event without _logTime");
+        }
+    }
+    const std::string token = field("access_token");
+    if (token.find('|') == std::string::npos) problem("access_token is not <app id>|<client token>");
+    else if (!appId.empty() && token != appId + "|" + clientToken) problem("access_token names other credentials");
+    return problems;
+}
+
+std::string CheckTenjinRequest(const CollectedRequest& request, const std::string& apiKey) {
+    std::string problems;
+    auto problem = [&](const std::string& text) { problems += text + "; "; };
+    const bool open = request.path == "/v0/event";
+    const bool purchase = request.path == "/v0/purchase";
+    if (!open && !purchase) problem("unexpected path " + request.path);
+    if (request.method != "POST") problem("method " + request.method);
+    auto authorization = request.headers.find("authorization");
+    if (authorization == request.headers.end() || authorization->second.rfind("Basic ", 0) != 0)
+        problem("no basic authentication");
+    else if (!apiKey.empty()) {
+        unsigned char text[256];
+        std::string user = apiKey + ":";
+        int length = EVP_EncodeBlock(text, reinterpret_cast<const unsigned char*>(user.data()), static_cast<int>(user.size()));
+        if (authorization->second != "Basic " + std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)))
+            problem("the basic authentication is not the app's key");
+    }
+    std::map<std::string, std::string> form = ParseForm(request.body);
+    auto field = [&](const char* name) {
+        auto found = form.find(name);
+        return found == form.end() ? std::string() : found->second;
+    };
+    static const std::regex kUuid("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$");
+    static const std::regex kVersion("^[0-9]+(\\.[0-9]+){0,2}$");
+    if (field("bundle_id").empty()) problem("no bundle_id");
+    if (field("platform") != "android" && field("platform") != "ios") problem("platform is not android or ios");
+    if (!std::regex_match(field("os_version"), kVersion)) problem("os_version is not a version number");
+    if (!std::regex_match(field("analytics_installation_id"), kUuid)) problem("no analytics_installation_id");
+    if (field("limit_ad_tracking") != "0" && field("limit_ad_tracking") != "1") problem("limit_ad_tracking is not 0 or 1");
+    if (form.count("advertising_id") > 0 && !std::regex_match(field("advertising_id"), kUuid))
+        problem("advertising_id is not an advertising id");
+    if (field("limit_ad_tracking") == "0" && field("advertising_id").empty())
+        problem("tracking allowed without an advertising_id");
+    if (purchase) {
+        static const std::regex kCurrency("^[A-Z]{3}$");
+        static const std::regex kPrice("^[0-9]+(\\.[0-9]+)?$");
+        if (field("product_id").empty()) problem("no product_id");
+        if (!std::regex_match(field("currency"), kCurrency)) problem("currency is not an ISO 4217 code");
+        if (!std::regex_match(field("price"), kPrice)) problem("price is not a decimal number");
+        if (field("quantity").empty() || field("quantity").find_first_not_of("0123456789") != std::string::npos ||
+            field("quantity") == "0")
+            problem("quantity is not a whole number from 1");
     }
     return problems;
 }

@@ -287,9 +287,10 @@ TEST_F(AdaptersTest, StartUpCallsOfEachService) {
             "resume_session {}"}));
 
     apps::FacebookApp::InitFacebookApp();
+    // The adapter's app event right after the activation is marked as that same activation.
     const CallList activation{
         "activate_app {}",
-        R"(log_app_event {"name":"fb_mobile_activate_app","value_to_sum":null,"parameters":null})",
+        R"(log_app_event {"name":"fb_mobile_activate_app","value_to_sum":null,"parameters":null,"activation_of_start":true})",
         R"(set_advertiser_id_collection {"enabled":true})"};
     CallList first{"init {}"};
     first.insert(first.end(), activation.begin(), activation.end());

@@ -41,7 +41,7 @@ public:
     bool IsOnline() const override { return online; }
     void Send(const std::string&, std::vector<QueuedEvent> batch, Done done) override {
         batches.push_back(batch.size());
-        done(apps::clients::DeliveryResult{apps::clients::Verdict::Accepted, "", 0.0, {}});
+        done(apps::clients::DeliveryResult{apps::clients::Verdict::Accepted, "", 0.0, {}, {}, 0});
     }
     bool online = true;
     std::vector<size_t> batches;
