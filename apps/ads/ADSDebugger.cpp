@@ -1,5 +1,6 @@
 #include "apps/ads/ADSDebugger.h"
 
+#include "apps/ads/ADSManager.h"
 #include "runtime/log/Log.h"
 
 namespace apps {
@@ -10,6 +11,10 @@ ADSDebugger::ADSDebugger(const Text& key, bool isDebuging) : isDebuging(isDebugi
 
 void ADSDebugger::Write(const std::string& line) const {
     if (isDebuging) runtime::Log::Info(line);
+}
+
+runtime::ScreenRect ADSDebugger::BannerStrip(int screenWidth, int screenHeight) const {
+    return ADSManager::ReservedBannerStrip(screenWidth, screenHeight);
 }
 
 void ADSDebugger::LoadBanner() {
@@ -34,12 +39,12 @@ void ADSDebugger::LoadRewardedVideo() {
     Write("The RewardsVideo ad is Loaded.");
 }
 
-bool ADSDebugger::ShowInterstitial(const Text&, AdCallback) {
+bool ADSDebugger::ShowInterstitial(const Text&) {
     Write("Show Interstitial ad.");
     return true;
 }
 
-bool ADSDebugger::ShowRewardedVideo(const Text&, AdCallback, AdCallback) {
+bool ADSDebugger::ShowRewardedVideo(const Text&) {
     Write("Show RewardsVideo ad.");
     Write("RewardsVideo ad is completed.");
     return true;

@@ -7,13 +7,16 @@
 namespace apps {
 
 // The logging ad provider: shows nothing, writes one line per call when debugging is on, and
-// never calls the callbacks it is given.
+// never reports an event, so a video it "shows" never rewards.
 class ADSDebugger : public IADS {
 public:
     // The key is a label; it is logged when debugging is on.
     ADSDebugger(const Text& key, bool isDebuging);
 
     bool isDebuging = false;
+
+    // It reports nothing, so it keeps no queue.
+    void SetEventQueue(std::shared_ptr<AdEventQueue>) override {}
 
     bool useBanner() const override { return m_UseBanner; }
     void setUseBanner(bool value) override { m_UseBanner = value; }
@@ -22,6 +25,8 @@ public:
     bool useRewardedVideo() const override { return m_UseRewardedVideo; }
     void setUseRewardedVideo(bool value) override { m_UseRewardedVideo = value; }
 
+    // The strip a real network's banner would take: the facade's reserved one.
+    runtime::ScreenRect BannerStrip(int screenWidth, int screenHeight) const override;
     // Writes the banner load line.
     void LoadBanner();
     // Writes the banner creation line.
@@ -33,8 +38,8 @@ public:
     void LoadRewardedVideo() override;
     bool IsInterstitialAvailable() override { return true; }
     bool IsRewardedideoAvailable() override { return true; }
-    bool ShowInterstitial(const Text& placementName, AdCallback onClose) override;
-    bool ShowRewardedVideo(const Text& placementName, AdCallback onCompleted, AdCallback onClose) override;
+    bool ShowInterstitial(const Text& placementName) override;
+    bool ShowRewardedVideo(const Text& placementName) override;
 
 private:
     void Write(const std::string& line) const;

@@ -1,8 +1,12 @@
 #include "apps/ads/ADSManager.h"
 
+#include <map>
+
+#include "apps/events/EventsLogger.h"
 #include "apps/exceptions/ArgumentEmptryOrNullException.h"
 #include "apps/exceptions/ArgumentNullException.h"
 #include "apps/exceptions/ReinitializedException.h"
+#include "runtime/log/Log.h"
 #include "runtime/time/Time.h"
 
 namespace apps {
@@ -16,6 +20,9 @@ struct FacadeState {
     AdCallback s_OnCompletedReward;
     std::shared_ptr<IADS> s_ADSMaker;
     std::function<float()> clock;
+    std::shared_ptr<AdEventQueue> events = std::make_shared<AdEventQueue>();
+    std::map<int, ADSManager::AdEventListener> listeners;
+    int nextToken = 1;
 };
 
 FacadeState& State() {
@@ -33,6 +40,23 @@ void CheckPlacement(const Text& placementName) {
     if (!placementName || placementName->empty())
         throw ArgumentEmptryOrNullException("The argument is Emptry Or Null.");
 }
+
+// The facade's own part of a report: the reward and close hand-backs and the ad analytics.
+void Handle(const AdProviderEvent& event) {
+    if (event.kind == AdEventKind::Failed)
+        runtime::Log::Warning(std::string(NameOf(event.format)) + " ad failed: " + event.message);
+    if (event.format == AdFormat::Interstitial && event.kind == AdEventKind::Closed)
+        ADSManager::InterstitialAdClosed();
+    if (event.format != AdFormat::RewardedVideo) return;
+    if (event.kind == AdEventKind::Shown) {
+        EventsLogger::AdEvent(EventADSName::video_ads_started, AdType::rewarded, event.placement,
+                              EventADSResult::start);
+    } else if (event.kind == AdEventKind::Rewarded) {
+        EventsLogger::AdEvent(EventADSName::video_ads_watch, AdType::rewarded, event.placement,
+                              EventADSResult::watched);
+        ADSManager::OnRewardedVideoAdCompleted();
+    }
+}
 }  // namespace
 
 void ADSManager::Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial,
@@ -43,6 +67,7 @@ void ADSManager::Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitia
     state.s_AllowAutoInterstitial = autoInterstitial && showInterstitialEvery > 0.f;
     state.isInited = true;
     state.s_ADSMaker = std::move(adsMaker);
+    state.s_ADSMaker->SetEventQueue(state.events);
     state.s_LastTimerAds = Now();
     state.s_ShowInterstitialEvery = showInterstitialEvery;
 }
@@ -58,7 +83,7 @@ bool ADSManager::AllowShowInterstitial() {
 bool ADSManager::ShowInterstitial(const Text& placementName) {
     CheckPlacement(placementName);
     if (!AllowShowInterstitial()) return false;
-    State().s_ADSMaker->ShowInterstitial(placementName, &ADSManager::InterstitialAdClosed);
+    State().s_ADSMaker->ShowInterstitial(placementName);
     return true;
 }
 
@@ -97,7 +122,8 @@ bool ADSManager::ShowRewardedVideo(const Text& placementName, AdCallback onRewar
     FacadeState& state = State();
     if (!state.s_ADSMaker || !state.s_ADSMaker->IsRewardedideoAvailable()) return false;
     state.s_OnCompletedReward = std::move(onRewarded);
-    state.s_ADSMaker->ShowRewardedVideo(placementName, &ADSManager::OnRewardedVideoAdCompleted, AdCallback());
+    // The reward comes with the provider's Rewarded report; a video closed before its end runs nothing.
+    state.s_ADSMaker->ShowRewardedVideo(placementName);
     return true;
 }
 
@@ -126,6 +152,48 @@ void ADSManager::setEnableBanner(bool value) {
     if (!provider || provider->useBanner() == value) return;
     if (!value) provider->HideBanner();
     provider->setUseBanner(value);
+}
+
+runtime::ScreenRect ADSManager::BannerStrip(int screenWidth, int screenHeight) {
+    if (const auto& provider = State().s_ADSMaker) return provider->BannerStrip(screenWidth, screenHeight);
+    return ReservedBannerStrip(screenWidth, screenHeight);
+}
+
+runtime::ScreenRect ADSManager::ReservedBannerStrip(int screenWidth, int screenHeight) {
+    const float height = 80.f * static_cast<float>(screenHeight) / 1920.f;
+    return runtime::ScreenRect{0.f, static_cast<float>(screenHeight) - height,
+                               static_cast<float>(screenWidth), height};
+}
+
+void ADSManager::Poll() {
+    // Held here, so that a reset from a listener cannot free the queue being drained.
+    std::shared_ptr<AdEventQueue> events = State().events;
+    events->Drain([](const AdProviderEvent& event) {
+        // One failing reward or listener must not lose the reports after it.
+        try {
+            Handle(event);
+        } catch (const std::exception& error) {
+            runtime::Log::Exception(error.what(), "at ADSManager.Poll");
+        }
+        auto listeners = State().listeners;
+        for (auto& [token, listener] : listeners) {
+            try {
+                if (listener) listener(event);
+            } catch (const std::exception& error) {
+                runtime::Log::Exception(error.what(), "at ADSManager.Poll");
+            }
+        }
+    });
+}
+
+int ADSManager::SubscribeAdEvents(AdEventListener listener) {
+    FacadeState& state = State();
+    state.listeners[state.nextToken] = std::move(listener);
+    return state.nextToken++;
+}
+
+void ADSManager::UnsubscribeAdEvents(int token) {
+    State().listeners.erase(token);
 }
 
 void ADSManager::InterstitialAdClosed() {}

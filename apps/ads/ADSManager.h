@@ -8,10 +8,16 @@
 namespace apps {
 
 // The ads facade: one provider, one initialisation, availability checks, a minimum interval
-// between automatic interstitials on the unscaled clock, and the reward hand-back.
+// between automatic interstitials on the unscaled clock, and the reward hand-back. The provider's
+// reports reach it through one queue that Poll drains on the main thread; the facade raises the
+// ad analytics from them.
 class ADSManager {
 public:
-    // Installs the provider; a second call or an absent provider is refused.
+    // Hears a provider's report on the main thread.
+    using AdEventListener = std::function<void(const AdProviderEvent&)>;
+
+    // Installs the provider and hands it the report queue; a second call or an absent provider
+    // is refused.
     static void Initialize(std::shared_ptr<IADS> adsMaker, bool autoInterstitial,
                            float showInterstitialEvery);
     // True once initialised.
@@ -44,6 +50,21 @@ public:
     static bool enableBanner();
     static void setEnableBanner(bool value);
 
+    // Where the banner goes on a screen of that size: the provider's answer, or before there is
+    // a provider the reserved strip, so that the screen keeps its layout when the banner comes.
+    static runtime::ScreenRect BannerStrip(int screenWidth, int screenHeight);
+    // The strip kept for a banner along the bottom: 80 pixels of a 1920-pixel-high screen,
+    // scaled with the height, over the full width.
+    static runtime::ScreenRect ReservedBannerStrip(int screenWidth, int screenHeight);
+
+    // Runs the provider's queued reports on this (the main) thread: the reward of a video watched
+    // to the end, the close of an interstitial, the ad analytics, then the listeners. Once a frame.
+    static void Poll();
+    // Adds a listener of the provider's reports; returns its token.
+    static int SubscribeAdEvents(AdEventListener listener);
+    // Removes a listener by its token.
+    static void UnsubscribeAdEvents(int token);
+
     // The facade's close callback of interstitials; it has no effect.
     static void InterstitialAdClosed();
     // The facade's completion callback of rewarded videos: runs the stored reward.
@@ -53,7 +74,7 @@ public:
     static const std::shared_ptr<IADS>& Provider();
     // Replaces the unscaled clock (tests); an empty function restores the engine's.
     static void SetClock(std::function<float()> clock);
-    // Forgets provider and pacing (a fresh application in tests).
+    // Forgets provider, pacing, queued reports and listeners (a fresh application in tests).
     static void Reset();
 };
 

@@ -1,6 +1,5 @@
 #include "apps/integration/AppsIntegration.h"
 
-#include "apps/ads/ADSDebugger.h"
 #include "apps/ads/ADSManager.h"
 #include "apps/analytics/AppMetricaEvents.h"
 #include "apps/analytics/FacebookApp.h"
@@ -13,9 +12,10 @@
 #include "apps/events/EventsDebug.h"
 #include "apps/events/EventsLogger.h"
 #include "apps/exceptions/NullReferenceException.h"
+#include "apps/integration/AdEventPump.h"
+#include "apps/integration/AdProviderFactory.h"
 #include "apps/integration/AppsSettings.h"
 #include "apps/integration/IntegrationHelper.h"
-#include "apps/simulator/ADSSimulator.h"
 #include "runtime/app/Application.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/log/Log.h"
@@ -40,19 +40,6 @@ std::shared_ptr<AppsSettings> LoadSettings() {
     return runtime::Resources::Load<AppsSettings>(AppsIntegration::s_AppSettingsName);
 }
 
-std::shared_ptr<IADS> MakeProvider(const AppsSettings& settings) {
-    const ADSInfo& ads = settings.adsInfo;
-    switch (settings.showADSType) {
-        case ShowADSType::Simulator:
-            return std::make_shared<ADSSimulator>("####### Simulator ######", ads.useBanner,
-                                                  ads.useInterstitial, ads.useRewardedVideo);
-        case ShowADSType::Debug:
-            return std::make_shared<ADSDebugger>("####### Debuger ######", true);
-        case ShowADSType::Non:
-            return std::make_shared<ADSDebugger>("####### Debuger ######", false);
-    }
-    return nullptr;
-}
 }  // namespace
 
 void AppsIntegration::InstallStartupHook() {
@@ -86,8 +73,12 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
 
     InstintiateObjectHelper();
 
-    if (settings->integrateADS)
-        ADSManager::Initialize(MakeProvider(*settings), true, settings->adsInfo.showInterstitialEvery);
+    if (settings->integrateADS) {
+        ADSManager::Initialize(AdProviderFactory::Create(settings->AdsProviderName(), settings->adsInfo),
+                               true, settings->adsInfo.showInterstitialEvery);
+        // The provider's reports reach the game once a frame, from the helper that outlives scenes.
+        if (runtime::GameObject* helper = state._objectHelper.Get()) helper->AddComponent<AdEventPump>();
+    }
 
     if (settings->integrateFacebook) FacebookApp::InitFacebookApp();
 
@@ -116,7 +107,8 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
 
     // Added last, so that the session the GameAnalytics component ends at exit is still sent.
     if (clients::ServiceClients::DeliveryEnabled())
-        if (runtime::GameObject* helper = state._objectHelper.Get()) helper->AddComponent<clients::DeliveryPump>();
+        if (runtime::GameObject* helper = state._objectHelper.Get())
+            helper->AddComponent<clients::DeliveryPump>();
 
     runtime::Log::Info("The apps is initialized...");
     state._isInited = true;

@@ -1,9 +1,13 @@
 #include "apps/integration/AppsLibrary.h"
 
+#include "apps/ads/ADSDebugger.h"
 #include "apps/clients/GameAnalyticsObject.h"
 #include "apps/clients/GameAnalyticsSpecialEvents.h"
+#include "apps/integration/AdEventPump.h"
+#include "apps/integration/AdProviderFactory.h"
 #include "apps/integration/AppsSettings.h"
 #include "apps/integration/IntegrationHelper.h"
+#include "apps/simulator/ADSSimulator.h"
 #include "apps/simulator/GUIBox.h"
 #include "apps/simulator/GUIButton.h"
 #include "apps/simulator/GUIText.h"
@@ -20,6 +24,21 @@ void RegisterAppsLibrary() {
     registry.Register<GUIText>("GUIText");
     registry.Register<clients::GameAnalyticsObject>("GameAnalytics");
     registry.Register<clients::GameAnalyticsSpecialEvents>("GA_SpecialEvents");
+    registry.Register<AdEventPump>("AdEventPump");
+    RegisterAdProviders();
+}
+
+void RegisterAdProviders() {
+    AdProviderFactory::Register("Simulator", [](const ADSInfo& ads) {
+        return std::make_shared<ADSSimulator>("####### Simulator ######", ads.useBanner, ads.useInterstitial,
+                                              ads.useRewardedVideo);
+    });
+    AdProviderFactory::Register("Debug", [](const ADSInfo&) {
+        return std::make_shared<ADSDebugger>("####### Debuger ######", true);
+    });
+    // Shows nothing and writes nothing.
+    AdProviderFactory::Register(
+        "Non", [](const ADSInfo&) { return std::make_shared<ADSDebugger>("####### Debuger ######", false); });
 }
 
 }  // namespace apps

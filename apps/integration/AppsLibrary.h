@@ -4,5 +4,7 @@ namespace apps {
 
 // Registers the integration layer's asset and component types by their file names.
 void RegisterAppsLibrary();
+// Registers the built-in ad providers by name: "Simulator", "Debug" and "Non" (part of the above).
+void RegisterAdProviders();
 
 }  // namespace apps

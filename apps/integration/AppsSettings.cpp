@@ -13,6 +13,7 @@ void AppsSettings::VisitFields(runtime::FieldVisitor& visitor) {
     visitor.Visit("clientTokens", clientTokens);
     visitor.Visit("integrateADS", integrateADS);
     visitor.Visit("showADSType", showADSType);
+    visitor.Visit("adsProvider", adsProvider);
     visitor.Visit("adsInfo", adsInfo);
     visitor.Visit("integrateGameAnalytics", integrateGameAnalytics);
     visitor.Visit("integrateAppMetrica", integrateAppMetrica);
@@ -22,6 +23,10 @@ void AppsSettings::VisitFields(runtime::FieldVisitor& visitor) {
     visitor.Visit("debugMode", debugMode);
     visitor.Visit("analyticsStore", analyticsStore);
     visitor.Visit("analyticsDelivery", analyticsDelivery);
+}
+
+std::string AppsSettings::AdsProviderName() const {
+    return adsProvider.empty() ? NameOf(showADSType) : adsProvider;
 }
 
 }  // namespace apps

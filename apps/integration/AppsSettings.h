@@ -20,6 +20,9 @@ public:
 
     void VisitFields(runtime::FieldVisitor& visitor) override;
 
+    // The name of the ad provider to install: adsProvider, or showADSType's name when it is empty.
+    std::string AdsProviderName() const;
+
     bool autoInitialize = true;
     bool integrateFacebook = true;
     std::string appLabels;
@@ -27,6 +30,8 @@ public:
     std::string clientTokens;
     bool integrateADS = false;
     ShowADSType showADSType = ShowADSType::Simulator;
+    // The registered name of the ad provider; empty: the name of showADSType.
+    std::string adsProvider;
     ADSInfo adsInfo;
     bool integrateGameAnalytics = true;
     bool integrateAppMetrica = true;

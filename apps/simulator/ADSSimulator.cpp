@@ -63,8 +63,13 @@ runtime::ScreenRect ADSSimulator::BannerRect(float width, float height, float he
     return runtime::ScreenRect{0.f, height - 80.f * heightScale, width, 80.f * heightScale};
 }
 
-runtime::ScreenRect ADSSimulator::BannerRect(int width, int height) {
-    return BannerRect(static_cast<float>(width), static_cast<float>(height), static_cast<float>(height) / 1920.f);
+runtime::ScreenRect ADSSimulator::BannerStrip(int screenWidth, int screenHeight) const {
+    return BannerRect(static_cast<float>(screenWidth), static_cast<float>(screenHeight),
+                      static_cast<float>(screenHeight) / 1920.f);
+}
+
+void ADSSimulator::Report(AdFormat format, AdEventKind kind, const std::string& placement) {
+    if (m_Events) m_Events->Post(AdProviderEvent{format, kind, placement, ""});
 }
 
 ADSSimulator::ADSSimulator(const Text& key, bool useBanner, bool useInterstitial, bool useRewardsVideo) {
@@ -90,7 +95,8 @@ ADSSimulator::~ADSSimulator() {
 void ADSSimulator::CreateBanner() {
     if (_bannerWindow) return;
     _bannerWindow = MakeWindow("Banner");
-    AddView<GUIBox>(*_bannerWindow).Initialize(runtime::GUIContent{"Banner"}, BannerRect(W(), H(), heightScaling()));
+    AddView<GUIBox>(*_bannerWindow)
+        .Initialize(runtime::GUIContent{"Banner"}, BannerRect(W(), H(), heightScaling()));
 }
 
 void ADSSimulator::CreateInterstitial() {
@@ -126,35 +132,40 @@ void ADSSimulator::CreateRewardsVideo() {
 
 void ADSSimulator::setUseBanner(bool value) {
     _useBanner = value;
-    if (value) bannerIsLoaded = true;
+    if (value && !bannerIsLoaded) bannerIsLoaded = true, Report(AdFormat::Banner, AdEventKind::Loaded);
 }
 
 void ADSSimulator::setUseInterstitial(bool value) {
     _useInterstitial = value;
-    if (value) interstitialIsLoaded = true;
+    if (value && !interstitialIsLoaded)
+        interstitialIsLoaded = true, Report(AdFormat::Interstitial, AdEventKind::Loaded);
 }
 
 void ADSSimulator::setUseRewardedVideo(bool value) {
     _useRewardsVideo = value;
-    if (value) rewardsVideoIsLoaded = true;
+    if (value && !rewardsVideoIsLoaded)
+        rewardsVideoIsLoaded = true, Report(AdFormat::RewardedVideo, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadBanner() {
     if (!_useBanner) return;
     bannerIsLoaded = true;
     runtime::Log::Info("The Banner ad is Loaded.");
+    Report(AdFormat::Banner, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadInterstitial() {
     if (!_useInterstitial) return;
     interstitialIsLoaded = true;
     runtime::Log::Info("The Interstitial ad is Loaded.");
+    Report(AdFormat::Interstitial, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadRewardedVideo() {
     if (!_useRewardsVideo) return;
     rewardsVideoIsLoaded = true;
     runtime::Log::Info("The RewardsVideo ad is Loaded.");
+    Report(AdFormat::RewardedVideo, AdEventKind::Loaded);
 }
 
 void ADSSimulator::DestroyBanner() {
@@ -165,45 +176,53 @@ void ADSSimulator::DestroyBanner() {
 }
 
 void ADSSimulator::DisplayBanner() {
-    if (bannerIsLoaded && _bannerWindow) _bannerWindow->ShowWindow("");
+    if (!bannerIsLoaded || !_bannerWindow || bannerIsDisplaying() || _bannerWindow->gameObject() == nullptr)
+        return;
+    _bannerWindow->ShowWindow("");
+    Report(AdFormat::Banner, AdEventKind::Shown);
 }
 
 void ADSSimulator::HideBanner() {
-    if (_bannerWindow) _bannerWindow->HideWindow();
+    if (!_bannerWindow) return;
+    bool wasShowing = bannerIsDisplaying();
+    _bannerWindow->HideWindow();
+    if (wasShowing) Report(AdFormat::Banner, AdEventKind::Closed);
 }
 
-bool ADSSimulator::ShowInterstitial(const Text& placementName, AdCallback onClosed) {
+bool ADSSimulator::ShowInterstitial(const Text& placementName) {
     if (!_useInterstitial || !interstitialIsLoaded) return false;
-    _onClosedInterstitial = std::move(onClosed);
-    _interstitialWindow->ShowWindow(TextOrEmpty(placementName));
+    _interstitialPlacement = TextOrEmpty(placementName);
+    _interstitialWindow->ShowWindow(_interstitialPlacement);
     interstitialIsLoaded = false;
+    Report(AdFormat::Interstitial, AdEventKind::Shown, _interstitialPlacement);
     return true;
 }
 
-bool ADSSimulator::ShowRewardedVideo(const Text& placementName, AdCallback onCompleted, AdCallback onClosed) {
+bool ADSSimulator::ShowRewardedVideo(const Text& placementName) {
     if (!_useRewardsVideo || !rewardsVideoIsLoaded) return false;
-    _onCompletedRewardsVideo = std::move(onCompleted);
-    _onClosedRewardsVideo = std::move(onClosed);
-    _rewardsVideoWindow->ShowWindow(TextOrEmpty(placementName));
+    _rewardsVideoPlacement = TextOrEmpty(placementName);
+    _rewardsVideoWindow->ShowWindow(_rewardsVideoPlacement);
     rewardsVideoIsLoaded = false;
+    Report(AdFormat::RewardedVideo, AdEventKind::Shown, _rewardsVideoPlacement);
     return true;
 }
 
 void ADSSimulator::CloseInterstitial() {
     _interstitialWindow->HideWindow();
-    if (_onClosedInterstitial) _onClosedInterstitial();
+    Report(AdFormat::Interstitial, AdEventKind::Closed, _interstitialPlacement);
     LoadInterstitial();
 }
 
 void ADSSimulator::CompleteRewardsVideo() {
     _rewardsVideoWindow->HideWindow();
-    if (_onCompletedRewardsVideo) _onCompletedRewardsVideo();
+    Report(AdFormat::RewardedVideo, AdEventKind::Rewarded, _rewardsVideoPlacement);
+    Report(AdFormat::RewardedVideo, AdEventKind::Closed, _rewardsVideoPlacement);
     LoadRewardedVideo();
 }
 
 void ADSSimulator::CloseRewardsVideo() {
     _rewardsVideoWindow->HideWindow();
-    if (_onClosedRewardsVideo) _onClosedRewardsVideo();
+    Report(AdFormat::RewardedVideo, AdEventKind::Closed, _rewardsVideoPlacement);
     LoadRewardedVideo();
 }
 

@@ -10,7 +10,8 @@ namespace apps {
 
 // An ad provider that shows placeholder ads on screen: a banner strip, an interstitial with a
 // close button and a rewarded video with close and complete buttons. Sizes are given for a
-// 1080 x 1920 reference screen and scaled to the real one.
+// 1080 x 1920 reference screen and scaled to the real one. Loads finish at once; shows, taps and
+// loads are reported to the facade's queue like a network's callbacks.
 class ADSSimulator : public IADS {
 public:
     // Refuses an absent or empty key, logs it, makes the three windows and loads what is in use.
@@ -27,8 +28,10 @@ public:
     // The banner strip along the bottom of a screen of that size: 80 reference pixels high,
     // scaled by heightScale, over the full width.
     static runtime::ScreenRect BannerRect(float width, float height, float heightScale);
+
+    void SetEventQueue(std::shared_ptr<AdEventQueue> events) override { m_Events = std::move(events); }
     // The banner strip of a screen of that size, scaled by its own height.
-    static runtime::ScreenRect BannerRect(int width, int height);
+    runtime::ScreenRect BannerStrip(int screenWidth, int screenHeight) const override;
 
     bool useBanner() const override { return _useBanner; }
     void setUseBanner(bool value) override;
@@ -48,8 +51,8 @@ public:
     void LoadRewardedVideo() override;
     bool IsInterstitialAvailable() override { return _useInterstitial && interstitialIsLoaded; }
     bool IsRewardedideoAvailable() override { return _useRewardsVideo && rewardsVideoIsLoaded; }
-    bool ShowInterstitial(const Text& placementName, AdCallback onClosed) override;
-    bool ShowRewardedVideo(const Text& placementName, AdCallback onCompleted, AdCallback onClosed) override;
+    bool ShowInterstitial(const Text& placementName) override;
+    bool ShowRewardedVideo(const Text& placementName) override;
 
     // Whether each window is on screen.
     bool bannerIsDisplaying() const { return _bannerWindow && _bannerWindow->isEnable; }
@@ -71,10 +74,12 @@ private:
     void CloseInterstitial();
     void CompleteRewardsVideo();
     void CloseRewardsVideo();
+    void Report(AdFormat format, AdEventKind kind, const std::string& placement = "");
 
-    AdCallback _onCompletedRewardsVideo;
-    AdCallback _onClosedRewardsVideo;
-    AdCallback _onClosedInterstitial;
+    std::shared_ptr<AdEventQueue> m_Events;
+    // The placements of the ads on screen, for their reports.
+    std::string _interstitialPlacement;
+    std::string _rewardsVideoPlacement;
     bool _useBanner = false;
     bool _useInterstitial = false;
     bool _useRewardsVideo = false;

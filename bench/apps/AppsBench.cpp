@@ -53,7 +53,7 @@ void BM_GuiPassWithRewardedVideoOnScreen(benchmark::State& state) {
     {
         auto simulator = std::make_shared<apps::ADSSimulator>("bench", true, true, true);
         simulator->DisplayBanner();
-        simulator->ShowRewardedVideo("shop", {}, {});
+        simulator->ShowRewardedVideo("shop");
         for (auto _ : state) engine.RunFrame();
     }
 }

@@ -1,7 +1,6 @@
 #include "game/samples/RewardedVideoButton.h"
 
 #include "apps/ads/ADSManager.h"
-#include "apps/events/EventsLogger.h"
 #include "engine/di/DIContainer.h"
 #include "engine/money/IMoneyManager.h"
 #include "runtime/assets/FieldVisitor.h"
@@ -13,20 +12,15 @@ void RewardedVideoButton::Watch() {
     // The video may end after this scene is gone: the reward is paid all the same, and only the
     // button's own bookkeeping is skipped then.
     auto self = runtime::Ref<RewardedVideoButton>::FromRaw(this);
-    bool shown = apps::ADSManager::ShowRewardedVideo(
-        _placement, [self, reward = _reward, placement = _placement] { Grant(reward, placement, self); });
+    bool shown =
+        apps::ADSManager::ShowRewardedVideo(_placement, [self, reward = _reward] { Grant(reward, self); });
     if (!shown) return Say("No rewarded video ready");
-    apps::EventsLogger::AdEvent(apps::EventADSName::video_ads_started, apps::AdType::rewarded, _placement,
-                                apps::EventADSResult::start);
     Say("Watch to the end for +" + std::to_string(_reward) + " coins");
 }
 
-void RewardedVideoButton::Grant(int reward, const std::string& placement,
-                                const runtime::Ref<RewardedVideoButton>& button) {
+void RewardedVideoButton::Grant(int reward, const runtime::Ref<RewardedVideoButton>& button) {
     auto money = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
     bool granted = money && money->AddMoney(reward);
-    apps::EventsLogger::AdEvent(apps::EventADSName::video_ads_watch, apps::AdType::rewarded, placement,
-                                apps::EventADSResult::watched);
     RewardedVideoButton* shown = button.Get();
     if (shown == nullptr) return;
     if (!granted) return shown->Say("Watched, but no coins could be granted");

@@ -31,8 +31,7 @@ public:
 
 private:
     // Pays a reward through the container's money service, whether or not its button still exists.
-    static void Grant(int reward, const std::string& placement,
-                      const runtime::Ref<RewardedVideoButton>& button);
+    static void Grant(int reward, const runtime::Ref<RewardedVideoButton>& button);
     void Say(const std::string& text);
 
     int m_Rewards = 0;

@@ -1,6 +1,6 @@
 #include "game/ui/ScreenBar.h"
 
-#include "apps/simulator/ADSSimulator.h"
+#include "apps/ads/ADSManager.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
 #include "runtime/scene/GameObject.h"
@@ -20,9 +20,9 @@ std::vector<CoveredStrip> CoveredStrips() {
     std::vector<CoveredStrip> strips;
     for (ScreenBar* bar : runtime::FindObjectsOfType<ScreenBar>())
         if (bar->IsActiveAndEnabled()) strips.push_back({bar->GetGameObject().GetName(), bar->ScreenRect()});
-    // The banner shows from the second scene on, whichever ad provider serves it; its strip is
-    // kept clear on every screen.
-    strips.push_back({"banner", apps::ADSSimulator::BannerRect(runtime::Screen::Width(), runtime::Screen::Height())});
+    // The banner shows from the second scene on; the facade keeps its strip clear before then too.
+    strips.push_back(
+        {"banner", apps::ADSManager::BannerStrip(runtime::Screen::Width(), runtime::Screen::Height())});
     return strips;
 }
 

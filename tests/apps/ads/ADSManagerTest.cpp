@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "apps/ads/ADSDebugger.h"
 #include "apps/ads/ADSManager.h"
@@ -8,15 +10,21 @@
 #include "apps/exceptions/ArgumentNullException.h"
 #include "apps/exceptions/ReinitializedException.h"
 #include "tests/apps/AppsFixture.h"
+#include "tests/apps/RecordingSink.h"
 
 namespace apps_test {
 namespace {
 
 using apps::ADSManager;
 
-// A provider that records its calls and keeps the callbacks it is given.
+// A provider that records its calls and reports what a test asks it to. Its loads finish on the
+// calling thread or, with onWorker, on a thread of their own as an SDK's would.
 class FakeProvider : public apps::IADS {
 public:
+    ~FakeProvider() override {
+        if (worker.joinable()) worker.join();
+    }
+    void SetEventQueue(std::shared_ptr<apps::AdEventQueue> queue) override { events = std::move(queue); }
     bool useBanner() const override { return banner; }
     void setUseBanner(bool value) override {
         calls.push_back(value ? "useBanner=1" : "useBanner=0"), banner = value;
@@ -25,39 +33,69 @@ public:
     void setUseInterstitial(bool value) override { interstitial = value; }
     bool useRewardedVideo() const override { return rewarded; }
     void setUseRewardedVideo(bool value) override { rewarded = value; }
+    runtime::ScreenRect BannerStrip(int width, int) const override {
+        return runtime::ScreenRect{0.f, 0.f, static_cast<float>(width), 150.f};
+    }
     void DestroyBanner() override { calls.push_back("DestroyBanner"); }
     void DisplayBanner() override { calls.push_back("DisplayBanner"); }
     void HideBanner() override { calls.push_back("HideBanner"); }
-    void LoadInterstitial() override {}
-    void LoadRewardedVideo() override {}
+    void LoadInterstitial() override { Load(apps::AdFormat::Interstitial); }
+    void LoadRewardedVideo() override { Load(apps::AdFormat::RewardedVideo); }
     bool IsInterstitialAvailable() override { return available; }
     bool IsRewardedideoAvailable() override { return available; }
-    bool ShowInterstitial(const apps::Text& placement, apps::AdCallback onClose) override {
+    bool ShowInterstitial(const apps::Text& placement) override {
         calls.push_back("ShowInterstitial " + *placement);
-        closed = std::move(onClose);
         return false;
     }
-    bool ShowRewardedVideo(const apps::Text& placement, apps::AdCallback onCompleted,
-                           apps::AdCallback onClose) override {
+    bool ShowRewardedVideo(const apps::Text& placement) override {
         calls.push_back("ShowRewardedVideo " + *placement);
-        completed = std::move(onCompleted);
-        closeWithoutReward = std::move(onClose);
         return false;
+    }
+
+    void Report(apps::AdFormat format, apps::AdEventKind kind, const std::string& placement = "shop") {
+        events->Post({format, kind, placement, kind == apps::AdEventKind::Failed ? "no fill" : ""});
     }
 
     bool banner = true;
     bool interstitial = true;
     bool rewarded = true;
-    bool available = true;
+    std::atomic<bool> available{true};
+    bool loadFails = false;
+    bool onWorker = false;
     std::vector<std::string> calls;
-    apps::AdCallback closed;
-    apps::AdCallback completed;
-    apps::AdCallback closeWithoutReward;
+    std::shared_ptr<apps::AdEventQueue> events;
+    std::thread worker;
+
+private:
+    void Load(apps::AdFormat format) {
+        auto finish = [this, format] {
+            available = !loadFails;
+            Report(format, loadFails ? apps::AdEventKind::Failed : apps::AdEventKind::Loaded, "");
+        };
+        if (!onWorker) return finish();
+        if (worker.joinable()) worker.join();
+        worker = std::thread(finish);
+    }
 };
 
 class ADSManagerTest : public AppsFixture {
 protected:
+    ADSManagerTest() { Listen(); }
+
+    // Records every report as "format kind placement message" and the thread it was heard on.
+    void Listen() {
+        heard.clear();
+        threads.clear();
+        ADSManager::SubscribeAdEvents([this](const apps::AdProviderEvent& event) {
+            heard.push_back(std::string(apps::NameOf(event.format)) + " " + apps::NameOf(event.kind) + " " +
+                            event.placement + " " + event.message);
+            threads.push_back(std::this_thread::get_id());
+        });
+    }
+
     std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
+    std::vector<std::string> heard;
+    std::vector<std::thread::id> threads;
 };
 
 TEST_F(ADSManagerTest, PlacementCheckedFirst) {
@@ -168,20 +206,83 @@ TEST_F(ADSManagerTest, BannerFollowsTheProvidersFlag) {
               (std::vector<std::string>{"useBanner=1", "DisplayBanner", "HideBanner", "useBanner=0"}));
 }
 
-TEST_F(ADSManagerTest, RewardRunsOnlyWhenTheVideoCompletes) {
+// The reward and the ad analytics come from the provider's reports, at the drain, and only
+// the reports of a rewarded video shown and watched raise analytics.
+TEST_F(ADSManagerTest, RewardAndAnalyticsFollowTheReports) {
+    auto journal = std::make_shared<std::vector<std::string>>();
+    apps::EventsLogger::AddEvent(std::make_shared<RecordingSink>("sink", journal));
     ADSManager::Initialize(provider, true, 30.f);
     int rewards = 0;
     EXPECT_TRUE(ADSManager::ShowRewardedVideo("shop", [&] { ++rewards; }));
-    ASSERT_TRUE(provider->completed);
-    EXPECT_FALSE(provider->closeWithoutReward);
-    provider->completed();
+    using apps::AdEventKind;
+    using apps::AdFormat;
+    provider->Report(AdFormat::RewardedVideo, AdEventKind::Shown);
+    provider->Report(AdFormat::RewardedVideo, AdEventKind::Closed);
+    provider->Report(AdFormat::Interstitial, AdEventKind::Shown, "MakeStart");
+    provider->Report(AdFormat::Interstitial, AdEventKind::Clicked, "MakeStart");
+    provider->Report(AdFormat::Interstitial, AdEventKind::Closed, "MakeStart");
+    ADSManager::Poll();
+    EXPECT_EQ(rewards, 0) << "closed before its end";
+    EXPECT_EQ(*journal, (std::vector<std::string>{"sink.Ad(video_ads_started,rewarded,shop,start)"}));
+
+    provider->Report(AdFormat::RewardedVideo, AdEventKind::Rewarded);
+    EXPECT_EQ(rewards, 0) << "nothing runs before the drain";
+    ADSManager::Poll();
     EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(journal->back(), "sink.Ad(video_ads_watch,rewarded,shop,watched)");
     // The reward stays stored until the next video replaces it.
     ADSManager::OnRewardedVideoAdCompleted();
     EXPECT_EQ(rewards, 2);
+    EXPECT_EQ(heard.size(), 6u);
 
     provider->available = false;
     EXPECT_FALSE(ADSManager::ShowRewardedVideo("shop", [] {}));
+}
+
+// Loads finish later, on the caller's thread or another; either way the facade and its listeners
+// hear of them on the main thread at the drain, and only there.
+TEST_F(ADSManagerTest, LoadReportsArriveAtTheDrainOnTheMainThread) {
+    struct Case {
+        bool onWorker;
+        bool fails;
+    };
+    const std::thread::id main = std::this_thread::get_id();
+    for (const Case& c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        const std::string label =
+            std::string(c.onWorker ? "worker" : "inline") + (c.fails ? " fails" : " loads");
+        ResetLayer();
+        Listen();
+        provider = std::make_shared<FakeProvider>();
+        provider->onWorker = c.onWorker;
+        provider->loadFails = c.fails;
+        provider->available = false;
+        ADSManager::Initialize(provider, true, 30.f);
+        clock = 100.f;
+        provider->LoadInterstitial();
+        if (provider->worker.joinable()) provider->worker.join();
+        EXPECT_TRUE(heard.empty()) << label;
+        EXPECT_EQ(ADSManager::AllowShowInterstitial(), !c.fails) << label;
+
+        ADSManager::Poll();
+        EXPECT_EQ(heard, (std::vector<std::string>{c.fails ? "Interstitial Failed  no fill"
+                                                           : "Interstitial Loaded  "}))
+            << label;
+        EXPECT_EQ(threads, (std::vector<std::thread::id>{main})) << label;
+        // A failed load leaves nothing to show, and trying does not use up the interval.
+        EXPECT_EQ(ADSManager::AutoShowInterstitial("MakeStart", -1.f), !c.fails) << label;
+        provider->available = true;
+        EXPECT_EQ(ADSManager::AutoShowInterstitial("MakeStart", -1.f), c.fails) << label;
+        ADSManager::Poll();
+        EXPECT_EQ(heard.size(), 1u) << label << ": each report once";
+        clock = 0.f;
+    }
+}
+
+TEST_F(ADSManagerTest, BannerStripIsTheProviders) {
+    EXPECT_EQ(ADSManager::BannerStrip(1080, 1920), (runtime::ScreenRect{0.f, 1840.f, 1080.f, 80.f}));
+    EXPECT_EQ(ADSManager::BannerStrip(720, 1280), ADSManager::ReservedBannerStrip(720, 1280));
+    ADSManager::Initialize(provider, true, 30.f);
+    EXPECT_EQ(ADSManager::BannerStrip(720, 1280), (runtime::ScreenRect{0.f, 0.f, 720.f, 150.f}));
 }
 
 TEST_F(ADSManagerTest, LoggingProviderLogsNeverRewards) {
@@ -219,7 +320,7 @@ TEST_F(ADSManagerTest, LoggingProviderLogsNeverRewards) {
     infoLines.clear();
     apps::ADSDebugger silent("####### Debuger ######", false);
     silent.DisplayBanner();
-    EXPECT_TRUE(silent.ShowRewardedVideo("shop", {}, {}));
+    EXPECT_TRUE(silent.ShowRewardedVideo("shop"));
     EXPECT_TRUE(infoLines.empty());
 }
 

@@ -4,13 +4,16 @@
 #include <sstream>
 
 #include "apps/ads/ADSDebugger.h"
+#include "apps/ads/ADSManager.h"
 #include "apps/analytics/AppMetricaEvents.h"
 #include "apps/analytics/TenjinManager.h"
 #include "apps/clients/AnalyticsDump.h"
 #include "apps/clients/GameAnalyticsObject.h"
 #include "apps/clients/GameAnalyticsSpecialEvents.h"
-#include "apps/exceptions/ArgumentNullException.h"
+#include "apps/exceptions/ArgumentException.h"
 #include "apps/exceptions/NullReferenceException.h"
+#include "apps/integration/AdEventPump.h"
+#include "apps/integration/AdProviderFactory.h"
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "apps/integration/AppsSettings.h"
@@ -63,15 +66,17 @@ TEST_F(AppsIntegrationTest, StartRegistersFourSinksInOrder) {
     EXPECT_NE(dynamic_cast<apps::AppMetricaEvents*>(pause[1].get()), nullptr);
     EXPECT_EQ(infoLines.back(), "The apps is initialized...");
 
-    // The helper carries the bootstrap's component, then the GameAnalytics client's two, in order.
+    // The helper carries the bootstrap's component, the ads' report pump, then the GameAnalytics
+    // client's two, in order.
     runtime::GameObject* helper = AppsIntegration::objectHelper();
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper->GetName(), "Integrations Helper");
     const auto& components = helper->GetAllComponents();
-    ASSERT_EQ(components.size(), 3u);
+    ASSERT_EQ(components.size(), 4u);
     EXPECT_NE(dynamic_cast<apps::IntegrationHelper*>(components[0].get()), nullptr);
-    EXPECT_NE(dynamic_cast<apps::clients::GameAnalyticsSpecialEvents*>(components[1].get()), nullptr);
-    EXPECT_NE(dynamic_cast<apps::clients::GameAnalyticsObject*>(components[2].get()), nullptr);
+    EXPECT_NE(dynamic_cast<apps::AdEventPump*>(components[1].get()), nullptr);
+    EXPECT_NE(dynamic_cast<apps::clients::GameAnalyticsSpecialEvents*>(components[2].get()), nullptr);
+    EXPECT_NE(dynamic_cast<apps::clients::GameAnalyticsObject*>(components[3].get()), nullptr);
     engine.Load({}, "Next");
     engine.Frames(1);
     EXPECT_EQ(AppsIntegration::objectHelper(), helper);
@@ -195,10 +200,46 @@ TEST_F(AppsIntegrationTest, SimulatorShowsBannerOnRequest) {
     EXPECT_NE(engine.Get().FindGameObject("Banner"), nullptr);
 }
 
-TEST_F(AppsIntegrationTest, BadProviderTypeStopsAtAdsStep) {
+// The settings' provider name wins over the type; a registered provider's reports reach the
+// game at the next frame, through the helper's pump.
+TEST_F(AppsIntegrationTest, ProviderChosenByRegisteredName) {
+    std::vector<std::string> heard;
+    apps::ADSManager::SubscribeAdEvents([&](const apps::AdProviderEvent& event) {
+        heard.push_back(std::string(apps::NameOf(event.format)) + " " + apps::NameOf(event.kind));
+    });
+    bool interstitialsInUse = true;
+    apps::AdProviderFactory::Register("Partner", [&](const apps::ADSInfo& info) {
+        interstitialsInUse = info.useInterstitial;
+        return std::make_shared<apps::ADSSimulator>("partner", info.useBanner, info.useInterstitial,
+                                                    info.useRewardedVideo);
+    });
+    auto settings = AllOn();
+    settings->adsProvider = "Partner";
+    settings->adsInfo.useInterstitial = false;
+    settings->adsInfo.useRewardedVideo = true;
+    AppsIntegration::Initialize(settings);
+    EXPECT_FALSE(interstitialsInUse);
+    EXPECT_TRUE(std::find(infoLines.begin(), infoLines.end(), "The ADS is intialized with key: partner") !=
+                infoLines.end());
+    EXPECT_FALSE(apps::ADSManager::ShowInterstitial("MakeStart"));
+    EXPECT_TRUE(apps::ADSManager::ShowRewardedVideo("shop", {}));
+    EXPECT_TRUE(heard.empty());
+    engine.Frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"RewardedVideo Shown"}));
+}
+
+TEST_F(AppsIntegrationTest, UnknownProviderStopsAtAdsStep) {
     auto settings = AllOn();
     settings->showADSType = static_cast<apps::ShowADSType>(5);
-    EXPECT_THROW(AppsIntegration::Initialize(settings), apps::ArgumentNullException);
+    try {
+        AppsIntegration::Initialize(settings);
+        ADD_FAILURE() << "no error";
+    } catch (const apps::ArgumentException& error) {
+        // Other tests may have registered providers of their own.
+        const std::string text = error.what();
+        EXPECT_EQ(text.rfind("No ad provider is registered as \"5\" (known: Debug, Non, ", 0), 0u) << text;
+        EXPECT_NE(text.find("Simulator"), std::string::npos) << text;
+    }
     EXPECT_FALSE(AppsIntegration::isInited());
     EXPECT_EQ(apps::EventsLogger::totalLoggers(), 0);
     EXPECT_TRUE(Queued("Facebook").empty());

@@ -9,6 +9,7 @@
 #include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/Input.h"
 #include "tests/apps/AppsFixture.h"
+#include "tests/apps/RecordingSink.h"
 
 namespace apps_test {
 namespace {
@@ -18,7 +19,23 @@ using runtime::ScreenRect;
 
 class ADSSimulatorTest : public AppsFixture {
 protected:
-    ADSSimulatorTest() { engine.Get().AddSubsystem(std::make_shared<runtime::ImGuiLayer>()); }
+    ADSSimulatorTest() {
+        engine.Get().AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
+        apps::ADSManager::SubscribeAdEvents([this](const apps::AdProviderEvent& event) {
+            heard.push_back(std::string(apps::NameOf(event.format)) + " " + apps::NameOf(event.kind) + " " +
+                            event.placement);
+        });
+    }
+
+    // The simulator behind the facade, as the bootstrap installs it.
+    std::shared_ptr<ADSSimulator> Installed() {
+        auto simulator = Make();
+        apps::ADSManager::Initialize(simulator, true, 30.f);
+        return simulator;
+    }
+
+    // The reports the facade has handed on, as "format kind placement".
+    std::vector<std::string> heard;
 
     std::shared_ptr<ADSSimulator> Make(bool banner = true, bool interstitial = true, bool rewarded = true) {
         return std::make_shared<ADSSimulator>("####### Simulator ######", banner, interstitial, rewarded);
@@ -77,6 +94,7 @@ TEST_F(ADSSimulatorTest, LayoutsScaleFromReferenceScreen) {
         apps::GUIView::ResetScaling();
         auto simulator = Make();
         ExpectRect(BoxOf(simulator->bannerWindow()), c.banner, label + " banner");
+        ExpectRect(simulator->BannerStrip(c.width, c.height), c.banner, label + " strip the facade is told");
         EXPECT_EQ(simulator->bannerWindow()->gameObject()->GetComponent<apps::GUIBox>()->content().text,
                   "Banner");
         ExpectRect(BoxOf(simulator->interstitialWindow()), ScreenRect{0, 0, float(c.width), float(c.height)},
@@ -126,7 +144,7 @@ TEST_F(ADSSimulatorTest, FlagOffLoadsNothingUntilTurnedOn) {
     EXPECT_FALSE(simulator->IsRewardedideoAvailable());
     simulator->DisplayBanner();
     EXPECT_FALSE(simulator->bannerIsDisplaying());
-    EXPECT_FALSE(simulator->ShowInterstitial("MakeStart", {}));
+    EXPECT_FALSE(simulator->ShowInterstitial("MakeStart"));
 
     simulator->setUseInterstitial(true);
     EXPECT_TRUE(simulator->IsInterstitialAvailable());
@@ -135,12 +153,11 @@ TEST_F(ADSSimulatorTest, FlagOffLoadsNothingUntilTurnedOn) {
 }
 
 TEST_F(ADSSimulatorTest, NoInterstitialUntilXIsTapped) {
-    auto simulator = Make();
-    int closed = 0;
-    EXPECT_TRUE(simulator->ShowInterstitial("MakeWin", [&] { ++closed; }));
+    auto simulator = Installed();
+    EXPECT_TRUE(apps::ADSManager::ShowInterstitial("MakeWin"));
     EXPECT_TRUE(simulator->interstitialIsDisplaying());
     EXPECT_EQ(simulator->interstitialWindow()->text()->text(), "MakeWin");
-    EXPECT_FALSE(simulator->ShowInterstitial("MakeWin", {}));
+    EXPECT_FALSE(simulator->ShowInterstitial("MakeWin"));
     engine.Frames(1);
 
     // A tap beside the button does nothing.
@@ -149,13 +166,19 @@ TEST_F(ADSSimulatorTest, NoInterstitialUntilXIsTapped) {
     Tap(Button(simulator->interstitialWindow(), "X"));
     EXPECT_FALSE(simulator->interstitialIsDisplaying());
     EXPECT_EQ(simulator->interstitialWindow()->text()->text(), "");
-    EXPECT_EQ(closed, 1);
     EXPECT_TRUE(simulator->IsInterstitialAvailable());
+    EXPECT_TRUE(heard.empty()) << "reports wait for the drain";
+    apps::ADSManager::Poll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Interstitial Shown MakeWin", "Interstitial Closed MakeWin",
+                                               "Interstitial Loaded "}));
 }
 
+// The reward runs at the drain after "Completed" and never after "X"; the facade raises the ad
+// analytics of each video.
 TEST_F(ADSSimulatorTest, RewardRunsOnCompletedAndNotOnX) {
-    auto simulator = Make();
-    apps::ADSManager::Initialize(simulator, true, 30.f);
+    auto journal = std::make_shared<std::vector<std::string>>();
+    apps::EventsLogger::AddEvent(std::make_shared<RecordingSink>("sink", journal));
+    auto simulator = Installed();
     int rewards = 0;
 
     ASSERT_TRUE(apps::ADSManager::ShowRewardedVideo("shop", [&] { ++rewards; }));
@@ -163,15 +186,25 @@ TEST_F(ADSSimulatorTest, RewardRunsOnCompletedAndNotOnX) {
     engine.Frames(1);
     Tap(Button(simulator->rewardsVideoWindow(), "X"));
     EXPECT_FALSE(simulator->rewardsVideoIsDisplaying());
+    apps::ADSManager::Poll();
     EXPECT_EQ(rewards, 0);
     EXPECT_TRUE(simulator->IsRewardedideoAvailable());
 
     ASSERT_TRUE(apps::ADSManager::ShowRewardedVideo("shop", [&] { ++rewards; }));
     engine.Frames(1);
     Tap(Button(simulator->rewardsVideoWindow(), "Completed"));
+    EXPECT_EQ(rewards, 0) << "the tap only reports";
+    apps::ADSManager::Poll();
     EXPECT_EQ(rewards, 1);
     EXPECT_FALSE(simulator->rewardsVideoIsDisplaying());
     EXPECT_TRUE(simulator->IsRewardedideoAvailable());
+    EXPECT_EQ(*journal, (std::vector<std::string>{"sink.Ad(video_ads_started,rewarded,shop,start)",
+                                                  "sink.Ad(video_ads_started,rewarded,shop,start)",
+                                                  "sink.Ad(video_ads_watch,rewarded,shop,watched)"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"RewardedVideo Shown shop", "RewardedVideo Closed shop",
+                                               "RewardedVideo Loaded ", "RewardedVideo Shown shop",
+                                               "RewardedVideo Rewarded shop", "RewardedVideo Closed shop",
+                                               "RewardedVideo Loaded "}));
 }
 
 // A destroyed banner stays hidden.
@@ -186,7 +219,7 @@ TEST_F(ADSSimulatorTest, WindowsSurviveSceneLoads) {
     engine.Load({}, "Next");
     engine.Frames(1);
     ASSERT_NE(simulator->interstitialWindow()->gameObject(), nullptr);
-    EXPECT_TRUE(simulator->ShowInterstitial("MakeStart", {}));
+    EXPECT_TRUE(simulator->ShowInterstitial("MakeStart"));
 
     simulator->DestroyBanner();
     engine.Frames(1);
