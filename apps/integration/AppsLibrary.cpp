@@ -1,16 +1,23 @@
 #include "apps/integration/AppsLibrary.h"
 
 #include "apps/ads/ADSDebugger.h"
+#include "apps/ads/ADSManager.h"
+#include "apps/analytics/TenjinManager.h"
 #include "apps/clients/GameAnalyticsObject.h"
 #include "apps/clients/GameAnalyticsSpecialEvents.h"
+#include "apps/clients/ServiceClients.h"
+#include "apps/events/EventsLogger.h"
 #include "apps/integration/AdEventPump.h"
 #include "apps/integration/AdProviderFactory.h"
+#include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsSettings.h"
 #include "apps/integration/IntegrationHelper.h"
 #include "apps/simulator/ADSSimulator.h"
 #include "apps/simulator/GUIBox.h"
 #include "apps/simulator/GUIButton.h"
 #include "apps/simulator/GUIText.h"
+#include "apps/simulator/GUIView.h"
+#include "runtime/app/ProcessState.h"
 #include "runtime/assets/TypeRegistry.h"
 
 namespace apps {
@@ -26,6 +33,17 @@ void RegisterAppsLibrary() {
     registry.Register<clients::GameAnalyticsSpecialEvents>("GA_SpecialEvents");
     registry.Register<AdEventPump>("AdEventPump");
     RegisterAdProviders();
+    // The layer lives for the process; a fresh application in the same process forgets all of it.
+    runtime::ProcessState::AddReset("apps", [] {
+        EventsLogger::Reset();
+        ADSManager::Reset();
+        AppsIntegration::Reset();
+        TenjinManager::Reset();
+        clients::ServiceClients::Reset();
+        clients::ServiceClients::SetStoreEnabled(true);
+        ADSSimulator::ResetScaling();
+        GUIView::ResetScaling();
+    });
 }
 
 void RegisterAdProviders() {

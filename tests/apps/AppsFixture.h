@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "apps/ads/ADSManager.h"
-#include "apps/analytics/TenjinManager.h"
 #include "apps/clients/MemoryEventQueue.h"
 #include "apps/clients/ServiceClients.h"
 #include "apps/events/EventsLogger.h"
 #include "apps/integration/AppsIntegration.h"
+#include "apps/integration/AppsLibrary.h"
 #include "apps/simulator/ADSSimulator.h"
-#include "apps/simulator/GUIView.h"
 #include "runtime/app/Application.h"
+#include "runtime/app/CoreLibrary.h"
+#include "runtime/app/ProcessState.h"
 #include "runtime/imgui/GUI.h"
 #include "runtime/log/Log.h"
 #include "tests/support/TestEngine.h"
@@ -52,14 +53,9 @@ protected:
     }
 
     static void ResetLayer() {
-        apps::EventsLogger::Reset();
-        apps::ADSManager::Reset();
-        apps::AppsIntegration::Reset();
-        apps::TenjinManager::Reset();
-        apps::clients::ServiceClients::Reset();
-        apps::clients::ServiceClients::SetStoreEnabled(true);
-        apps::ADSSimulator::ResetScaling();
-        apps::GUIView::ResetScaling();
+        runtime::RegisterCoreLibrary();
+        apps::RegisterAppsLibrary();
+        runtime::ProcessState::ResetAll();
         runtime::GUI::ResetSkin();
         runtime::Application::SetInternetReachability(runtime::NetworkReachability::NotReachable);
     }

@@ -5,10 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "apps/ads/ADSManager.h"
-#include "apps/analytics/TenjinManager.h"
-#include "apps/clients/ServiceClients.h"
-#include "apps/events/EventsLogger.h"
 #include "apps/integration/AppsIntegration.h"
 #include "apps/integration/AppsLibrary.h"
 #include "engine/di/DIContainer.h"
@@ -19,10 +15,10 @@
 #include "runtime/app/Application.h"
 #include "runtime/app/CoreLibrary.h"
 #include "runtime/app/Engine.h"
+#include "runtime/app/ProcessState.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/imgui/ImGuiLayer.h"
-#include "runtime/input/Input.h"
 #include "runtime/input/ScriptedInput.h"
 #include "runtime/log/Log.h"
 #include "runtime/platform/PlatformOptions.h"
@@ -48,14 +44,9 @@ LevelSession::LevelSession(const std::filesystem::path& dataDir, int level, cons
         std::string error;
         if (!TestLevelOption::Apply(level, error)) throw std::runtime_error(error);
     }
-    // The integration layer lives for the process; each session is a fresh application.
-    apps::EventsLogger::Reset();
-    apps::ADSManager::Reset();
-    apps::AppsIntegration::Reset();
-    apps::TenjinManager::Reset();
-    apps::clients::ServiceClients::Reset();
+    // The integration layer and the input live for the process; each session is a fresh application.
+    runtime::ProcessState::ResetAll();
     apps::AppsIntegration::InstallStartupHook();
-    runtime::Input::Reset();
     m_LogToken = runtime::Log::Subscribe([this](const std::string& text, const std::string&, runtime::LogKind kind) {
         m_Lines.push_back(text);
         if (kind == runtime::LogKind::Error || kind == runtime::LogKind::Exception) m_Errors.push_back(text);
