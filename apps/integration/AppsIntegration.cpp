@@ -107,8 +107,7 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
 
     // Added last, so that the session the GameAnalytics component ends at exit is still sent.
     if (clients::ServiceClients::DeliveryEnabled())
-        if (runtime::GameObject* helper = state._objectHelper.Get())
-            helper->AddComponent<clients::DeliveryPump>();
+        if (runtime::GameObject* helper = state._objectHelper.Get()) helper->AddComponent<clients::DeliveryPump>();
 
     runtime::Log::Info("The apps is initialized...");
     state._isInited = true;

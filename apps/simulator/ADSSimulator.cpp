@@ -95,8 +95,7 @@ ADSSimulator::~ADSSimulator() {
 void ADSSimulator::CreateBanner() {
     if (_bannerWindow) return;
     _bannerWindow = MakeWindow("Banner");
-    AddView<GUIBox>(*_bannerWindow)
-        .Initialize(runtime::GUIContent{"Banner"}, BannerRect(W(), H(), heightScaling()));
+    AddView<GUIBox>(*_bannerWindow).Initialize(runtime::GUIContent{"Banner"}, BannerRect(W(), H(), heightScaling()));
 }
 
 void ADSSimulator::CreateInterstitial() {
@@ -132,19 +131,23 @@ void ADSSimulator::CreateRewardsVideo() {
 
 void ADSSimulator::setUseBanner(bool value) {
     _useBanner = value;
-    if (value && !bannerIsLoaded) bannerIsLoaded = true, Report(AdFormat::Banner, AdEventKind::Loaded);
+    if (!value || bannerIsLoaded) return;
+    bannerIsLoaded = true;
+    Report(AdFormat::Banner, AdEventKind::Loaded);
 }
 
 void ADSSimulator::setUseInterstitial(bool value) {
     _useInterstitial = value;
-    if (value && !interstitialIsLoaded)
-        interstitialIsLoaded = true, Report(AdFormat::Interstitial, AdEventKind::Loaded);
+    if (!value || interstitialIsLoaded) return;
+    interstitialIsLoaded = true;
+    Report(AdFormat::Interstitial, AdEventKind::Loaded);
 }
 
 void ADSSimulator::setUseRewardedVideo(bool value) {
     _useRewardsVideo = value;
-    if (value && !rewardsVideoIsLoaded)
-        rewardsVideoIsLoaded = true, Report(AdFormat::RewardedVideo, AdEventKind::Loaded);
+    if (!value || rewardsVideoIsLoaded) return;
+    rewardsVideoIsLoaded = true;
+    Report(AdFormat::RewardedVideo, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadBanner() {
