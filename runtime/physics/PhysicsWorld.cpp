@@ -34,6 +34,11 @@ constexpr float kTouchDistance = 0.01f;
 // Infinite rays are cut to this length so that Bullet's fractions stay meaningful.
 constexpr float kLongestRay = 100000.f;
 constexpr float kPoseTolerance = 1e-5f;
+// Sleeping thresholds of bodies held by joints (ragdoll parts), in m/s and rad/s. Limbs resting
+// against their joint limits on the ground keep trembling at 1 to 4 rad/s, above Bullet's 1 rad/s,
+// and one trembling limb keeps its whole pile of ragdolls in the solver for the rest of the level.
+constexpr btScalar kJointedLinearSleep = 0.8f;
+constexpr btScalar kJointedAngularSleep = 5.f;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& p1, const glm::quat& r1) {
     glm::vec3 d = p0 - p1;
@@ -208,8 +213,12 @@ struct PhysicsWorld::ColliderRec {
 struct PhysicsWorld::BodyRec {
     Rigidbody* rigidbody = nullptr;
     Owner owner;
+    // Only for several colliders; a single collider's shape is the body's own.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
+    // The Bullet body's frame in the object's: a single collider's centre, where its centre of
+    // mass is; identity with a compound.
+    btTransform centre = btTransform::getIdentity();
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderRec*> children;
@@ -219,6 +228,12 @@ struct PhysicsWorld::BodyRec {
     uint32_t builtSettings = ~0u;
     glm::vec3 lastPosition{NAN};
     glm::quat lastRotation{1.f, 0.f, 0.f, 0.f};
+
+    // The Bullet body's pose for an object pose, and the object pose of a Bullet body's pose.
+    btTransform ToBody(const glm::vec3& position, const glm::quat& rotation) const {
+        return ToBt(position, rotation) * centre;
+    }
+    btTransform ToObject(const btTransform& pose) const { return pose * centre.inverse(); }
 };
 
 struct PhysicsWorld::JointRec {
@@ -227,7 +242,7 @@ struct PhysicsWorld::JointRec {
     BodyRec* a = nullptr;
     BodyRec* b = nullptr;
     bool framesKnown = false;
-    // The connected body the frames were computed against.
+    // The connected body the frames were computed against; both frames are in their objects' frames.
     const Rigidbody* framesFor = nullptr;
     btTransform frameA = btTransform::getIdentity();
     btTransform frameB = btTransform::getIdentity();
@@ -450,10 +465,17 @@ void PhysicsWorld::RebuildBody(BodyRec& rec) {
     rec.kinematic = rb.IsKinematic();
     rec.inert = rec.children.empty();
     btCollisionShape* shape = nullptr;
+    rec.centre = btTransform::getIdentity();
     if (rec.inert) {
         // A body without colliders still falls and spins; it just touches nothing.
         rec.placeholder = std::make_unique<btSphereShape>(0.05f);
         shape = rec.placeholder.get();
+    } else if (rec.children.size() == 1) {
+        // Bullet's direct pair routines instead of the compound ones; the body's centre of mass
+        // moves to the collider's centre.
+        shape = rec.children[0]->shape.get();
+        rec.centre = rec.children[0]->offset;
+        rec.children[0]->childIndex = 0;
     } else {
         rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.children.size()));
         for (size_t i = 0; i < rec.children.size(); ++i) {
@@ -465,7 +487,7 @@ void PhysicsWorld::RebuildBody(BodyRec& rec) {
     const Transform& t = rb.GetTransform();
     rec.lastPosition = t.GetPosition();
     rec.lastRotation = t.GetRotation();
-    btTransform pose = ToBt(rec.lastPosition, rec.lastRotation);
+    btTransform pose = rec.ToBody(rec.lastPosition, rec.lastRotation);
     rec.motion = std::make_unique<btDefaultMotionState>(pose);
     btScalar mass = rec.kinematic ? 0.f : std::max(rb.GetMass(), 0.0001f);
     btVector3 inertia(0, 0, 0);
@@ -538,8 +560,8 @@ void PhysicsWorld::TryConnect(JointRec& rec) {
         float mid = glm::radians(0.5f * (joint.GetLowTwistLimit() + joint.GetHighTwistLimit()));
         btMatrix3x3 twist(btQuaternion(btVector3(1, 0, 0), mid));
         rec.frameA = btTransform(basis * twist, ToBt(joint.GetAnchor() * scaleA));
-        btTransform worldFrame = a->body->getWorldTransform() * rec.frameA;
-        btTransform toB = b ? b->body->getWorldTransform().inverse() : btTransform::getIdentity();
+        btTransform worldFrame = a->ToObject(a->body->getWorldTransform()) * rec.frameA;
+        btTransform toB = b ? b->ToObject(b->body->getWorldTransform()).inverse() : btTransform::getIdentity();
         rec.frameB = toB * worldFrame;
         glm::vec3 scaleB = b ? b->rigidbody->GetTransform().GetLossyScale() : glm::vec3(1.f);
         if (joint.GetAutoConfigureConnectedAnchor()) {
@@ -553,13 +575,16 @@ void PhysicsWorld::TryConnect(JointRec& rec) {
         rec.framesKnown = true;
         rec.framesFor = b ? b->rigidbody : nullptr;
     }
-    if (b) rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, rec.frameA, rec.frameB);
-    else rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, rec.frameA);
+    btTransform frameA = a->centre.inverse() * rec.frameA;
+    if (b) rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, b->centre.inverse() * rec.frameB);
+    else rec.constraint = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
     float halfTwist = glm::radians(0.5f * std::abs(joint.GetHighTwistLimit() - joint.GetLowTwistLimit()));
     auto span = [](float degrees) { return std::max(glm::radians(std::abs(degrees)), 0.01f); };
     // Span 1 turns about the frame's Z axis, span 2 about its Y (the swing axis).
     rec.constraint->setLimit(span(joint.GetSwing2Limit()), span(joint.GetSwing1Limit()), std::max(halfTwist, 0.01f));
     m_World->addConstraint(rec.constraint.get(), !joint.GetEnableCollision());
+    for (BodyRec* end : {a, b})
+        if (end != nullptr && !end->kinematic) end->body->setSleepingThresholds(kJointedLinearSleep, kJointedAngularSleep);
     rec.a = a;
     rec.b = b;
     joint.m_Connected = true;
@@ -650,7 +675,7 @@ void PhysicsWorld::SyncForQuery() {
         glm::quat rotation = t.GetRotation();
         if (SamePose(position, rotation, body->lastPosition, body->lastRotation)) continue;
         // Only the current pose moves; the previous pose stays for the next step's kinematic velocity.
-        body->body->setWorldTransform(ToBt(position, rotation));
+        body->body->setWorldTransform(body->ToBody(position, rotation));
         m_World->updateSingleAabb(body->body.get());
     }
 }
@@ -668,19 +693,19 @@ void PhysicsWorld::PrepareStep(float step) {
             glm::quat rotation = rb.m_RotateTarget.value_or(t.GetRotation());
             if (rb.m_Teleport) {
                 // Both poses jump, so the move carries no velocity into contacts.
-                btTransform pose = ToBt(t.GetPosition(), t.GetRotation());
+                btTransform pose = rec->ToBody(t.GetPosition(), t.GetRotation());
                 body.setWorldTransform(pose);
                 body.setInterpolationWorldTransform(pose);
             }
             // Bullet derives the kinematic velocity from the motion state's new pose.
-            rec->motion->setWorldTransform(ToBt(position, rotation));
+            rec->motion->setWorldTransform(rec->ToBody(position, rotation));
         } else {
             glm::vec3 position = t.GetPosition();
             glm::quat rotation = t.GetRotation();
             if (rb.m_MoveTarget) position = *rb.m_MoveTarget;
             if (rb.m_RotateTarget) rotation = *rb.m_RotateTarget;
             if (!SamePose(position, rotation, rec->lastPosition, rec->lastRotation)) {
-                btTransform pose = ToBt(position, rotation);
+                btTransform pose = rec->ToBody(position, rotation);
                 body.setWorldTransform(pose);
                 body.setInterpolationWorldTransform(pose);
                 rec->motion->setWorldTransform(pose);
@@ -787,7 +812,16 @@ void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
             continue;
         }
         btRigidBody& body = *rec->body;
-        const btTransform& pose = body.getWorldTransform();
+        // A sleeping body has not moved; its transform is written again only when something else
+        // (a parent written before it) moved it away from the simulation's pose.
+        if (!body.isActive() && SamePose(t.GetPosition(), t.GetRotation(), rec->lastPosition, rec->lastRotation)) {
+            if (!rb.m_VelocityDirty) {
+                rb.m_Velocity = glm::vec3(0.f);
+                rb.m_AngularVelocity = glm::vec3(0.f);
+            }
+            continue;
+        }
+        const btTransform pose = rec->ToObject(body.getWorldTransform());
         t.SetPosition(ToGlm(pose.getOrigin()));
         t.SetRotation(glm::normalize(ToGlm(pose.getRotation())));
         rec->lastPosition = t.GetPosition();

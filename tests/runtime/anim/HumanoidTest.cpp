@@ -11,6 +11,7 @@
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
 #include "runtime/log/Log.h"
+#include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/CharacterJoint.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsLibrary.h"
@@ -99,6 +100,38 @@ TEST(HumanoidTest, TemplateHasRagdollAndRunsClips) {
 
     runtime::Log::Unsubscribe(token);
     EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? std::string() : warnings.front());
+}
+
+// A killed humanoid thrown as the game throws it comes to rest on the ground and falls asleep, every
+// part at once, so that the solver stops working on it: limbs resting against their joint limits
+// tremble at a few radians a second, and one of them awake keeps the whole ragdoll in the solver.
+TEST(HumanoidTest, SettledRagdollFallsAsleep) {
+    testing_support::TestEngine engine;
+    runtime::RegisterPhysicsLibrary();
+    runtime::RegisterAnimLibrary();
+    auto ground = runtime::GameObject::Create("Ground");
+    ground->GetTransform().SetPosition({0.f, -0.5f, 0.f});
+    ground->AddComponent<runtime::BoxCollider>()->SetSize({40.f, 1.f, 40.f});
+    auto humanoid = runtime::SceneLoader::BuildTemplate(*runtime::Assets::LoadTemplate("templates/Humanoid.json"));
+    engine.Load({ground, humanoid});
+    engine.Frames(2);
+    humanoid->GetComponent<runtime::Animator>()->SetEnabled(false);
+    auto bodies = humanoid->GetComponentsInChildren<runtime::Rigidbody>();
+    ASSERT_EQ(bodies.size(), 11u);
+    for (auto* body : bodies) {
+        body->SetUseGravity(true);
+        body->SetKinematic(false);
+        body->SetVelocity({0.f, 5.f, 5.f});
+        body->AddTorque({-250.f, 0.f, 0.f});
+    }
+    engine.Frames(60 * 7);
+    int awake = 0;
+    for (auto* body : bodies)
+        awake += body->GetVelocity() != glm::vec3(0.f) || body->GetAngularVelocity() != glm::vec3(0.f) ? 1 : 0;
+    EXPECT_EQ(awake, 0) << "parts still moving 7 s after the throw";
+    auto* hips = humanoid->FindChild("Hips");
+    EXPECT_GT(hips->GetTransform().GetPosition().z, 1.f) << "thrown forward";
+    EXPECT_LT(hips->GetTransform().GetPosition().y, 0.5f) << "lying on the ground";
 }
 
 }  // namespace

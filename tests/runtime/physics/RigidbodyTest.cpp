@@ -1,4 +1,6 @@
+#include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "runtime/time/Time.h"
 #include "tests/runtime/physics/PhysicsFixture.h"
@@ -67,6 +69,28 @@ TEST_F(RigidbodyTest, RestingBodiesFallAsleepAtEveryAngle) {
     for (runtime::Rigidbody* body : bodies)
         awake += body->GetVelocity() != glm::vec3(0.f) || body->GetAngularVelocity() != glm::vec3(0.f) ? 1 : 0;
     EXPECT_EQ(awake, 0);
+}
+
+// A body's centre of mass is its collider's centre: a spinning body with one collider off its
+// origin turns about that collider, one with two colliders about its origin.
+TEST_F(RigidbodyTest, SpinTurnsAboutTheCentreOfMass) {
+    auto single = Object("Single", {0, 5, 0});
+    single->AddComponent<runtime::SphereCollider>()->SetCenter({0, 1, 0});
+    auto* singleBody = Body(*single, false, false);
+    auto pair = Object("Pair", {10, 5, 0});
+    pair->AddComponent<runtime::SphereCollider>()->SetCenter({0, 1, 0});
+    pair->AddComponent<runtime::BoxCollider>()->SetCenter({0, -1, 0});
+    auto* pairBody = Body(*pair, false, false);
+    Load();
+    Frames(1);
+    singleBody->SetAngularVelocity({0, 0, 3});
+    pairBody->SetAngularVelocity({0, 0, 3});
+    Frames(30);
+    glm::vec3 sphere = single->GetTransform().TransformPoint({0, 1, 0});
+    EXPECT_LT(glm::distance(sphere, glm::vec3(0, 6, 0)), 1e-3f);
+    EXPECT_GT(glm::distance(single->GetTransform().GetPosition(), glm::vec3(0, 5, 0)), 0.5f);
+    EXPECT_LT(glm::distance(pair->GetTransform().GetPosition(), glm::vec3(10, 5, 0)), 1e-3f);
+    EXPECT_GT(std::abs(glm::eulerAngles(pair->GetTransform().GetRotation()).z), 0.5f);
 }
 
 // It pushes what is on the way.
