@@ -134,10 +134,6 @@ int main(int argc, char** argv) {
     apps::RegisterAppsLibrary();
     RegisterGameLibrary();
     if (options.checkLevels) return Main::Checker::LevelsCheck::Run(std::cout);
-    if (options.level >= 0) {
-        std::string levelError;
-        if (!TestLevelOption::Apply(options.level, levelError)) return Fail(levelError);
-    }
     // One instance per data folder: two would overwrite each other's progress.
     runtime::InstanceLock instance(runtime::Application::PersistentDataPath());
     if (instance.InUse()) return Fail(instance.Problem() + "; close it or pass another --data-dir");
@@ -153,6 +149,12 @@ int main(int argc, char** argv) {
     runtime::EngineConfig config;
     config.headless = options.headless;
     auto engine = std::make_unique<runtime::Engine>(config);
+    // Read once the engine runs, so that the level templates the container names are checked a
+    // frame at a time after the start-up, like the rest, instead of all before the first frame.
+    if (options.level >= 0) {
+        std::string levelError;
+        if (!TestLevelOption::Apply(options.level, levelError)) return Fail(levelError);
+    }
     runtime::PlatformOptions platform;
     platform.offscreen = options.offscreen;
     platform.window = options.window;

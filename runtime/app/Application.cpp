@@ -23,6 +23,7 @@ struct AppState {
     bool startupOver = false;
     std::map<int, std::function<void()>> afterStartup;
     int nextTaskToken = 1;
+    std::vector<std::function<void()>> nextFrame;
     std::map<int, std::function<void(bool)>> pauseSubscribers;
     int nextPauseToken = 1;
     std::map<int, std::function<void()>> saveFlushes;
@@ -116,8 +117,26 @@ void Application::EngineStarted() {
     state.framesAfterStartup = state.hooksRan ? 0 : -1;
 }
 
+void Application::NextFrame(std::function<void()> task) {
+    if (!State().engineRunning) {
+        task();
+        return;
+    }
+    State().nextFrame.push_back(std::move(task));
+}
+
+namespace {
+// Tasks queued while these run wait for the next frame.
+void RunNextFrameTasks(AppState& state) {
+    auto tasks = std::move(state.nextFrame);
+    state.nextFrame.clear();
+    for (auto& task : tasks) task();
+}
+}  // namespace
+
 void Application::EngineFrameStarted() {
     AppState& state = State();
+    RunNextFrameTasks(state);
     if (state.startupOver || state.framesAfterStartup < 0) return;
     if (++state.framesAfterStartup >= 2) EndStartup(state);
 }
@@ -125,6 +144,7 @@ void Application::EngineFrameStarted() {
 void Application::EngineStopped() {
     AppState& state = State();
     if (!state.startupOver) EndStartup(state);
+    while (!state.nextFrame.empty()) RunNextFrameTasks(state);
     state.engineRunning = false;
 }
 

@@ -31,6 +31,9 @@ public:
     static void CancelAfterStartup(int token);
     // True while an engine runs and its start-up is not over.
     static bool StartupUnderWay();
+    // Runs a task at the start of the next frame, or when the engine stops; at once when no engine
+    // runs. For work spread over frames, a part a frame.
+    static void NextFrame(std::function<void()> task);
     // Called by the engine: when it starts, at the start of every frame, and when it stops (which
     // ends the start-up).
     static void EngineStarted();

@@ -123,12 +123,13 @@ void CheckPutOff(const std::shared_ptr<Asset>& asset, const std::string& path) {
     cache.loading.erase(path);
 }
 
+// One put-off template a frame: the whole list at once (every level of the group) would make
+// one frame of several hundred milliseconds on a phone.
 void RunPutOffChecks() {
     AssetCache& cache = Cache();
-    cache.putOffScheduled = false;
-    auto checks = std::move(cache.putOff);
-    cache.putOff.clear();
-    for (const auto& check : checks) {
+    while (!cache.putOff.empty()) {
+        AssetCache::PutOffCheck check = std::move(cache.putOff.front());
+        cache.putOff.erase(cache.putOff.begin());
         auto source = check.source.lock();
         if (!source || !source->CheckPending()) continue;
         try {
@@ -137,10 +138,18 @@ void RunPutOffChecks() {
             std::string message = check.namedAt.Describe("asset '" + source->GetPath() + "' was refused: " + error.what());
             Log::Error(message);
             LastRefusalText() = message;
+            cache.putOff.clear();
+            cache.putOffScheduled = false;
             Application::Quit();
             return;
         }
+        break;
     }
+    if (cache.putOff.empty()) {
+        cache.putOffScheduled = false;
+        return;
+    }
+    Application::NextFrame(RunPutOffChecks);
 }
 
 std::shared_ptr<Asset> LoadCached(const std::string& path, bool putOffTemplateCheck) {

@@ -147,8 +147,9 @@ TEST_F(LoaderTest, BadFilesRefusedNamingWhere) {
     EXPECT_THROW(runtime::Assets::Load("../etc/passwd"), runtime::LoadError);
 }
 
-// Templates named by fields during the start-up are built (checked) only once it is over, so that
-// a long level list does not hold up the first frame; a bad one then ends the run, named as before.
+// Templates named by fields during the start-up are built (checked) only once it is over, one a
+// frame, so that a long level list holds up neither the first frame nor any later one; a bad one
+// then ends the run, named as before.
 TEST_F(LoaderTest, StartUpPutsOffTemplateChecks) {
     dir.Write("templates/Good.json", R"({"id": "g", "components": [{"type": "Recorder"}]})");
     dir.Write("templates/Bad.json", R"({"id": "b", "components": [{"type": "Recorder", "_lable": "x"}]})");
@@ -165,6 +166,8 @@ TEST_F(LoaderTest, StartUpPutsOffTemplateChecks) {
     engine.Frames(3);
     EXPECT_FALSE(runtime::Application::StartupUnderWay());
     EXPECT_FALSE(shelf->_items[0]->CheckPending());
+    EXPECT_FALSE(runtime::Application::QuitRequested());
+    engine.Frames(1);
     EXPECT_EQ(runtime::Resources::LastRefusal(),
               "data/Shelf.json: component 'Shelf', field '_items[1]': asset 'templates/Bad.json' was refused: "
               "templates/Bad.json: object 'b', component 'Recorder', field '_lable': unknown field");
