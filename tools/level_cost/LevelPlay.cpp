@@ -11,8 +11,8 @@
 #include "game/level/LevelsContainer.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
-#include "runtime/imgui/ImGuiLayer.h"
 #include "runtime/input/ScriptedInput.h"
+#include "runtime/time/Random.h"
 #include "runtime/time/Time.h"
 #include "tests/levels/LevelSession.h"
 
@@ -26,20 +26,24 @@ constexpr const char* kStartOnly = "0.5 tap-ui StartButton\n";
 
 __attribute__((noinline)) void MeasuredFrame(runtime::Engine& engine) { engine.RunFrame(); }
 
+__attribute__((noinline)) void MenuFrame(runtime::Engine& engine) { engine.RunFrame(); }
+
 double ThreadSeconds() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-LevelPlay::LevelPlay(const std::filesystem::path& dataDir, int level, const std::string& script)
-    : m_ScriptText(script.empty() ? kStartOnly : script), m_Label("level " + std::to_string(level)) {
+LevelPlay::LevelPlay(const std::filesystem::path& dataDir, int level, const std::string& script, uint64_t seed)
+    : m_ScriptText(script.empty() ? kStartOnly : script), m_Label("level " + std::to_string(level)), m_Seed(seed) {
+    // The session brings the immediate-mode pass with it: a second layer would count it twice.
     m_Session = std::make_unique<levels_test::LevelSession>(dataDir, level);
     runtime::Engine& engine = m_Session->Get();
-    engine.AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     engine.AddFrameStartHook([this] {
         if (m_Script) m_Script->Step(runtime::Time::UnscaledTimeAsDouble() - m_ScriptStart);
     });
+    // Every play from the same seed, set before its scene loads as the seeds test does.
+    if (m_Seed != 0) runtime::Random::InitState(m_Seed);
     m_Session->Begin();
     Restart();
 }
@@ -54,12 +58,13 @@ void LevelPlay::Restart() {
     m_Playing = false;
 }
 
-double LevelPlay::Frame() {
+double LevelPlay::Frame(const std::function<void()>& onMenuFrame) {
     runtime::Engine& engine = m_Session->Get();
     while (!GameManager::isPlaying() && m_EndedAt < 0.0) {
         if (runtime::Time::UnscaledTimeAsDouble() - m_PlayStart > kStuck)
             throw std::runtime_error(m_Label + ": the level did not start");
-        engine.RunFrame();
+        MenuFrame(engine);
+        if (onMenuFrame) onMenuFrame();
         if (m_Script->Failed()) throw std::runtime_error(m_Script->Error());
     }
     double begin = ThreadSeconds();
@@ -73,6 +78,7 @@ double LevelPlay::Frame() {
         ++m_Plays;
         if (GameManager::isCompleted()) ++m_Wins;
         // The retry: the scene reloaded, the script from its beginning.
+        if (m_Seed != 0) runtime::Random::InitState(m_Seed);
         engine.Scenes().LoadScene("Main");
         engine.RunFrame();
         Restart();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,12 +24,14 @@ namespace level_cost {
 // reloaded as the retry button does. Only the frames from the start press to the result count.
 class LevelPlay {
 public:
-    // A level index of the group; script is the text of its winning script (empty: start only).
-    LevelPlay(const std::filesystem::path& dataDir, int level, const std::string& script);
+    // A level index of the group; script is the text of its winning script (empty: start only);
+    // a seed other than 0 seeds the random state at the start of every play.
+    LevelPlay(const std::filesystem::path& dataDir, int level, const std::string& script, uint64_t seed = 0);
     ~LevelPlay();
 
-    // Runs frames until one of play has run; returns that frame's thread CPU seconds.
-    double Frame();
+    // Runs frames until one of play has run; returns that frame's thread CPU seconds. Each frame
+    // before the start press (the start screen) is handed to onMenuFrame after it ran.
+    double Frame(const std::function<void()>& onMenuFrame = {});
     // Also counts the frames of that many seconds after the level's result (the win or lose
     // effects and panels) before the retry.
     void SetTail(double seconds) { m_Tail = seconds; }
@@ -57,10 +61,13 @@ private:
     bool m_Playing = false;
     int m_Plays = 0;
     int m_Wins = 0;
+    uint64_t m_Seed = 0;
 };
 
 // One frame of the engine; its own function so that an instruction counter can count it alone.
 void MeasuredFrame(runtime::Engine& engine);
+// One frame of the start screen, before the start press; counted apart from the measured frames.
+void MenuFrame(runtime::Engine& engine);
 
 // Thread CPU seconds since some fixed point.
 double ThreadSeconds();

@@ -8,8 +8,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LEVEL_COST_DUMP() CALLGRIND_DUMP_STATS
+#else
+#define LEVEL_COST_DUMP() ((void)0)
+#endif
 
 #include "game/ui/VisualEffects.h"
 #include "tools/level_cost/LevelPlay.h"
@@ -33,15 +41,39 @@ std::filesystem::path DataDir(int level) {
     return path;
 }
 
-Row Measure(int level, int plays, const std::filesystem::path& scripts, double tail) {
+// Under callgrind, --blocks N dumps the counts after every N measured frames of a play (and at its
+// end) and after each start-screen frame, printing one "dump" line per dump in the same order, so
+// that scripts/level-instructions can tell the blocks and the menu frames apart.
+struct Dumps {
+    int block = 0;
+    int inBlock = 0;
+    void Dump(const char* kind, int frames) {
+        LEVEL_COST_DUMP();
+        std::printf("dump %s %d\n", kind, frames);
+    }
+};
+
+Row Measure(int level, int plays, const std::filesystem::path& scripts, double tail, uint64_t seed, int blocks) {
     auto dataDir = DataDir(level);
     Row row;
     row.level = level;
     std::vector<double> frames;
     {
-        level_cost::LevelPlay play(dataDir, level, level_cost::LevelPlay::WinningScript(scripts, level));
+        level_cost::LevelPlay play(dataDir, level, level_cost::LevelPlay::WinningScript(scripts, level), seed);
         play.SetTail(tail);
-        while (play.Plays() < plays) frames.push_back(play.Frame());
+        Dumps dumps;
+        std::function<void()> menu;
+        if (blocks > 0) menu = [&dumps] { dumps.Dump("menu", 1); };
+        while (play.Plays() < plays) {
+            int before = play.Plays();
+            frames.push_back(play.Frame(menu));
+            if (blocks <= 0) continue;
+            ++dumps.inBlock;
+            if (dumps.inBlock == blocks || play.Plays() != before) {
+                dumps.Dump("block", dumps.inBlock);
+                dumps.inBlock = 0;
+            }
+        }
         row.plays = play.Plays();
         row.wins = play.Wins();
         if (std::string error = play.FirstError(); !error.empty()) std::cerr << "level " << level << ": " << error << "\n";
@@ -68,6 +100,8 @@ int main(int argc, char** argv) {
     bool count = false;
     std::string effects = "on";
     double tail = 0.0;
+    uint64_t seed = 0;
+    int blocks = 0;
     CLI::App cli{"Level cost: the frame cost of every level of the group, headless, with its winning script."};
     cli.add_option("--level", levels, "Level index to measure (repeatable; default: every level of the group)");
     cli.add_option("--plays", plays, "Plays of each level")->check(CLI::PositiveNumber);
@@ -78,6 +112,10 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--after-result", tail, "Seconds after each result also measured (confetti, result panel)")
         ->check(CLI::Range(0.0, 30.0));
+    cli.add_option("--seed", seed, "Seeds the random state before each play (0: the game's own seed)");
+    cli.add_option("--blocks", blocks,
+                   "Under callgrind: dump the counts after every N measured frames and after each start-screen frame")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     Main::UI::VisualEffects::SetEnabled(effects == "on");
     if (!assets.empty()) ::setenv("ROPEGUARD_ASSETS", assets.c_str(), 1);
@@ -98,7 +136,7 @@ int main(int argc, char** argv) {
         std::printf("%-6s %7s %10s %10s %10s %6s\n", "level", "frames", "median_us", "mean_us", "p99_us", "won");
         Row heaviest;
         for (int level : levels) {
-            Row row = Measure(level, plays, scripts, tail);
+            Row row = Measure(level, plays, scripts, tail, seed, blocks);
             std::printf("%-6d %7zu %10.1f %10.1f %10.1f %3d/%-2d\n", row.level, row.frames, row.median * 1e6,
                         row.mean * 1e6, row.p99 * 1e6, row.wins, row.plays);
             std::fflush(stdout);
