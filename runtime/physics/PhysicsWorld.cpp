@@ -250,7 +250,12 @@ struct PhysicsWorld::JointRec {
 
 PhysicsWorld::PhysicsWorld(PhysicsSettings& settings, ColliderRegistry& registry)
     : m_Settings(settings), m_Registry(registry) {
-    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 manifolds and algorithms, about 3.6 MB, every page written when
+    // made) dwarf what a level uses; past a pool's end Bullet allocates one at a time.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    m_Configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     m_Dispatcher = std::make_unique<Dispatcher>(m_Configuration.get(), *this);
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
