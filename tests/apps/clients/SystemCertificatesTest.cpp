@@ -1,9 +1,13 @@
+#include <arpa/inet.h>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include "apps/clients/SystemCertificates.h"
 
@@ -15,38 +19,74 @@ using apps::clients::ReadFirstCertificateFolder;
 
 const std::string kFolder = std::string(ROPEGUARD_SOURCE_DIR) + "/tests/apps/clients/certificates";
 
-// Whether the collector's certificate verifies against a bundle, loaded as the HTTP library
-// loads a CA blob (every certificate of the PEM text into the trust store).
-bool Verifies(const std::string& bundle) {
-    X509_STORE* store = X509_STORE_new();
-    BIO* text = BIO_new_mem_buf(bundle.data(), static_cast<int>(bundle.size()));
-    STACK_OF(X509_INFO)* infos = PEM_X509_INFO_read_bio(text, nullptr, nullptr, nullptr);
-    for (int i = 0; infos != nullptr && i < sk_X509_INFO_num(infos); ++i) {
-        X509_INFO* info = sk_X509_INFO_value(infos, i);
-        if (info->x509 != nullptr) X509_STORE_add_cert(store, info->x509);
-    }
-    FILE* file = std::fopen((kFolder + "/collector.pem").c_str(), "r");
-    X509* leaf = file != nullptr ? PEM_read_X509(file, nullptr, nullptr, nullptr) : nullptr;
-    if (file != nullptr) std::fclose(file);
-    X509_STORE_CTX* context = X509_STORE_CTX_new();
-    bool ok = leaf != nullptr && X509_STORE_CTX_init(context, store, leaf, nullptr) == 1 &&
-              X509_verify_cert(context) == 1;
-    X509_STORE_CTX_free(context);
-    X509_free(leaf);
-    sk_X509_INFO_pop_free(infos, X509_INFO_free);
-    BIO_free(text);
-    X509_STORE_free(store);
-    return ok;
+// One HTTPS exchange on the loopback: a server with the collector's certificate (issued by the
+// fixture folder's CA) answers once; true if curl, trusting only what the bundle holds besides
+// its own default store, verified it and got the answer.
+bool HandshakeVerifies(const std::string& bundle) {
+    SSL_CTX* server = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate_file(server, (kFolder + "/collector.pem").c_str(), SSL_FILETYPE_PEM);
+    SSL_CTX_use_PrivateKey_file(server, (kFolder + "/collector.key").c_str(), SSL_FILETYPE_PEM);
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(::listen(listener, 1), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    std::thread serve([&] {
+        int connection = ::accept(listener, nullptr, nullptr);
+        if (connection < 0) return;
+        SSL* ssl = SSL_new(server);
+        SSL_set_fd(ssl, connection);
+        if (SSL_accept(ssl) == 1) {
+            char request[4096];
+            SSL_read(ssl, request, sizeof(request));
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+            SSL_write(ssl, answer.data(), static_cast<int>(answer.size()));
+            SSL_shutdown(ssl);
+        }
+        SSL_free(ssl);
+        ::close(connection);
+    });
+
+    CURL* curl = curl_easy_init();
+    const std::string url = "https://collector.test:" + std::to_string(port) + "/";
+    curl_slist* resolve =
+        curl_slist_append(nullptr, ("collector.test:" + std::to_string(port) + ":127.0.0.1").c_str());
+    curl_blob blob{const_cast<char*>(bundle.data()), bundle.size(), CURL_BLOB_NOCOPY};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 5000L);
+    if (!bundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* target) {
+            static_cast<std::string*>(target)->append(data, size * count);
+            return size * count;
+        });
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(resolve);
+    // A refused handshake may leave the server waiting on a half-open connection: close it.
+    ::shutdown(listener, SHUT_RDWR);
+    serve.join();
+    ::close(listener);
+    SSL_CTX_free(server);
+    return code == CURLE_OK && body == "ok";
 }
 
 // The fixture folder is laid out as Android's system store: files named by the old subject hash,
 // the PEM block followed by its text dump, and a file that holds no certificate.
-TEST(SystemCertificates, AndroidStoreFolderBecomesABundleThatVerifies) {
+TEST(SystemCertificates, AndroidStoreFolderBecomesABundleCurlVerifiesWith) {
     const std::string bundle = ReadCertificateFolder(kFolder + "/android");
     EXPECT_NE(bundle.find("-----BEGIN CERTIFICATE-----"), std::string::npos);
     EXPECT_EQ(bundle.find("not a certificate"), std::string::npos);
-    EXPECT_TRUE(Verifies(bundle));
-    EXPECT_FALSE(Verifies(""));
+    EXPECT_TRUE(HandshakeVerifies(bundle));
+    EXPECT_FALSE(HandshakeVerifies(""));
 }
 
 TEST(SystemCertificates, FirstFolderWithCertificatesIsTaken) {
