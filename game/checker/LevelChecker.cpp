@@ -210,23 +210,10 @@ std::string Hidden(const runtime::Camera& camera, const std::vector<Main::UI::Co
     return "";
 }
 
-// The screen rows a tap reaches the level in: below the strips of the upper half, above the others.
-void OpenRows(float& top, float& bottom) {
-    top = 0.f;
-    bottom = float(runtime::Screen::Height());
-    for (const Main::UI::CoveredStrip& strip : Main::UI::CoveredStrips()) {
-        if (strip.rect.width <= 0.f || strip.rect.height <= 0.f) continue;
-        if (strip.rect.y + strip.rect.height * 0.5f < bottom * 0.5f)
-            top = std::max(top, strip.rect.y + strip.rect.height);
-        else
-            bottom = std::min(bottom, strip.rect.y);
-    }
-}
-
 // The part of a target's area a tap can reach: inside the screen and clear of the strips.
 TapTargets::Box Reachable(const TapTargets::Box& area) {
     float top, bottom;
-    OpenRows(top, bottom);
+    Main::UI::OpenRows(top, bottom);
     TapTargets::Box open{glm::max(area.min, glm::vec2(0.f, top)),
                          glm::min(area.max, glm::vec2(float(runtime::Screen::Width()), bottom))};
     open.max = glm::max(open.max, open.min);

@@ -39,16 +39,8 @@ void PlayfieldFraming::Frame() {
     const float height = static_cast<float>(runtime::Screen::Height());
     if (width <= 0.f || height <= 0.f) return;
     const float margin = _margin * (_canvas ? _canvas->ScaleFactor() : 1.f);
-    // Strips in the upper half of the screen push the area's top down, the others its bottom up.
-    float top = 0.f;
-    float bottom = height;
-    for (const Main::UI::CoveredStrip& strip : Main::UI::CoveredStrips()) {
-        if (strip.rect.width <= 0.f || strip.rect.height <= 0.f) continue;
-        if (strip.rect.y + strip.rect.height * 0.5f < height * 0.5f)
-            top = std::max(top, strip.rect.y + strip.rect.height);
-        else
-            bottom = std::min(bottom, strip.rect.y);
-    }
+    float top, bottom;
+    Main::UI::OpenRows(top, bottom);
     runtime::ViewArea area{margin / width, (top + margin) / height, 1.f - margin / width, (bottom - margin) / height};
     runtime::Transform& placement = view->GetTransform();
     if (!m_Authored) m_Authored = placement.GetRotation();

@@ -1,5 +1,7 @@
 #include "game/ui/ScreenBar.h"
 
+#include <algorithm>
+
 #include "apps/ads/ADSManager.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
@@ -24,6 +26,18 @@ std::vector<CoveredStrip> CoveredStrips() {
     strips.push_back(
         {"banner", apps::ADSManager::BannerStrip(runtime::Screen::Width(), runtime::Screen::Height())});
     return strips;
+}
+
+void OpenRows(float& top, float& bottom) {
+    top = 0.f;
+    bottom = float(runtime::Screen::Height());
+    for (const CoveredStrip& strip : CoveredStrips()) {
+        if (strip.rect.width <= 0.f || strip.rect.height <= 0.f) continue;
+        if (strip.rect.y + strip.rect.height * 0.5f < bottom * 0.5f)
+            top = std::max(top, strip.rect.y + strip.rect.height);
+        else
+            bottom = std::min(bottom, strip.rect.y);
+    }
 }
 
 }  // namespace Main::UI

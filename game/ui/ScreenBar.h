@@ -27,4 +27,8 @@ struct CoveredStrip {
 // and the ad banner ("banner").
 std::vector<CoveredStrip> CoveredStrips();
 
+// The rows of the current screen between the strips (top and bottom, in pixels): strips in the
+// upper half of the screen push the top down, the others the bottom up.
+void OpenRows(float& top, float& bottom);
+
 }  // namespace Main::UI
