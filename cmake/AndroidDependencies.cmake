@@ -127,6 +127,12 @@ rg_android_headers(glm glm::glm .)
 rg_android_headers(CLI11 CLI11::CLI11 include)
 rg_android_source(tweeny)
 set(TWEENY_INCLUDE_DIR ${tweeny_SOURCE_DIR}/include)
+# tinygltf is one header, the one Debian's libtinygltf-dev puts on the build machine (scripts/setup);
+# it is copied alone so that no other host header is seen.
+find_path(RG_HOST_TINYGLTF tiny_gltf.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${RG_HOST_TINYGLTF}/tiny_gltf.h DESTINATION ${CMAKE_BINARY_DIR}/android-sources/tinygltf)
+add_library(rg_tinygltf INTERFACE)
+target_include_directories(rg_tinygltf SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/android-sources/tinygltf)
 
 # Analytics delivery: zlib is the NDK's own libz; OpenSSL (HMAC signatures, TLS) and libcurl are
 # built from their pinned sources at build time, OpenSSL with its own Configure (it has no CMake

@@ -51,5 +51,10 @@ target_include_directories(rg_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(rg_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h)
+# glTF models: tinygltf's header, compiled in the one file that reads models (not Debian's shared
+# library, so that the Android build compiles the same code).
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(rg_tinygltf INTERFACE)
+target_include_directories(rg_tinygltf SYSTEM INTERFACE ${TINYGLTF_INCLUDE_DIR})
 find_library(GLESV2_LIB GLESv2)
 find_library(EGL_LIB EGL)

@@ -18,6 +18,15 @@ void AnimationClip::Curve::VisitFields(FieldVisitor& v) {
     v.Visit("bone", bone);
     v.Visit("position", position);
     v.Visit("rotation", rotation);
+    v.Visit("scale", scale);
+    v.Visit("step", step);
+}
+
+void AnimationClip::Curve::SetRotationQuats(const std::vector<float>& times, std::vector<glm::quat> quats) {
+    rotation.assign(times.size(), Key{});
+    for (size_t i = 0; i < times.size(); ++i) rotation[i].time = times[i];
+    rotationQuats = std::move(quats);
+    m_QuatKeys = true;
 }
 
 void AnimationClip::VisitFields(FieldVisitor& v) {
@@ -32,11 +41,17 @@ void AnimationClip::Prepare() {
     if (!std::isfinite(length) || length <= 0.f) throw std::invalid_argument("clip '" + name + "' needs a length above 0");
     auto byTime = [](const Key& a, const Key& b) { return a.time < b.time; };
     for (Curve& curve : bones) {
-        for (auto* keys : {&curve.position, &curve.rotation})
+        for (auto* keys : {&curve.position, &curve.rotation, &curve.scale})
             for (const Key& key : *keys)
                 if (!std::isfinite(key.time) || !std::isfinite(key.value.x + key.value.y + key.value.z))
                     throw std::invalid_argument("clip '" + name + "', bone '" + curve.bone + "': a key is not a number");
         std::stable_sort(curve.position.begin(), curve.position.end(), byTime);
+        std::stable_sort(curve.scale.begin(), curve.scale.end(), byTime);
+        if (curve.m_QuatKeys) {
+            if (curve.rotationQuats.size() != curve.rotation.size() || !std::is_sorted(curve.rotation.begin(), curve.rotation.end(), byTime))
+                throw std::invalid_argument("clip '" + name + "', bone '" + curve.bone + "': rotation keys out of order");
+            continue;
+        }
         std::stable_sort(curve.rotation.begin(), curve.rotation.end(), byTime);
         curve.rotationQuats.clear();
         for (const Key& key : curve.rotation) curve.rotationQuats.push_back(EulerToQuat(key.value));
@@ -82,7 +97,17 @@ bool AnimationClip::SamplePosition(const Curve& curve, float time, glm::vec3& ou
     size_t a, b;
     float t;
     if (!Bracket(curve.position, time, a, b, t)) return false;
+    if (curve.step) t = 0.f;
     out = curve.position[a].value + (curve.position[b].value - curve.position[a].value) * t;
+    return true;
+}
+
+bool AnimationClip::SampleScale(const Curve& curve, float time, glm::vec3& out) {
+    size_t a, b;
+    float t;
+    if (!Bracket(curve.scale, time, a, b, t)) return false;
+    if (curve.step) t = 0.f;
+    out = curve.scale[a].value + (curve.scale[b].value - curve.scale[a].value) * t;
     return true;
 }
 
@@ -90,7 +115,7 @@ bool AnimationClip::SampleRotation(const Curve& curve, float time, glm::quat& ou
     size_t a, b;
     float t;
     if (curve.rotationQuats.size() != curve.rotation.size() || !Bracket(curve.rotation, time, a, b, t)) return false;
-    out = a == b ? curve.rotationQuats[a] : glm::slerp(curve.rotationQuats[a], curve.rotationQuats[b], t);
+    out = a == b || curve.step ? curve.rotationQuats[a] : glm::slerp(curve.rotationQuats[a], curve.rotationQuats[b], t);
     return true;
 }
 

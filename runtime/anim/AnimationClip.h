@@ -27,8 +27,19 @@ public:
         std::string bone;
         std::vector<Key> position;
         std::vector<Key> rotation;
-        // Rotation keys as quaternions, filled by Prepare.
+        // Scale factors per axis; none leaves the bone's own scale.
+        std::vector<Key> scale;
+        // Holds each key's value until the next key instead of blending between them.
+        bool step = false;
+        // Rotation keys as quaternions, filled by Prepare (or by SetRotationQuats).
         std::vector<glm::quat> rotationQuats;
+        // Rotation keys given as quaternions (imported clips), kept as they are by Prepare;
+        // the times must be ascending.
+        void SetRotationQuats(const std::vector<float>& times, std::vector<glm::quat> quats);
+
+    private:
+        friend class AnimationClip;
+        bool m_QuatKeys = false;
     };
 
     void VisitFields(FieldVisitor& v) override;
@@ -41,6 +52,8 @@ public:
     static bool SamplePosition(const Curve& curve, float time, glm::vec3& out);
     // The rotation of a curve at a clip time; false when the curve has no rotation keys.
     static bool SampleRotation(const Curve& curve, float time, glm::quat& out);
+    // The scale of a curve at a clip time; false when the curve has no scale keys.
+    static bool SampleScale(const Curve& curve, float time, glm::vec3& out);
 
     std::string name;
     // Seconds of one play.

@@ -91,6 +91,7 @@ void Animator::Rebind() {
                 bone.object = Ref<GameObject>::FromRaw(object);
                 bone.bindPosition = object->GetTransform().GetLocalPosition();
                 bone.bindRotation = object->GetTransform().GetLocalRotation();
+                bone.bindScale = object->GetTransform().GetLocalScale();
             }
         }
         bones.push_back(bone);
@@ -275,13 +276,15 @@ void Animator::Evaluate(float deltaTime) {
 }
 
 void Animator::SamplePose(int state, float time, std::vector<glm::vec3>& positions,
-                          std::vector<glm::quat>& rotations) const {
+                          std::vector<glm::quat>& rotations, std::vector<glm::vec3>& scales) const {
     size_t count = m_Bones.size();
     positions.resize(count);
     rotations.resize(count);
+    scales.resize(count);
     for (size_t b = 0; b < count; ++b) {
         positions[b] = m_Bones[b].bindPosition;
         rotations[b] = m_Bones[b].bindRotation;
+        scales[b] = m_Bones[b].bindScale;
     }
     int clipIndex = m_Bound->states[static_cast<size_t>(state)].clipIndex;
     if (clipIndex < 0) return;
@@ -292,14 +295,15 @@ void Animator::SamplePose(int state, float time, std::vector<glm::vec3>& positio
         auto b = static_cast<size_t>(curveBones[c]);
         AnimationClip::SamplePosition(clip.bones[c], clipTime, positions[b]);
         AnimationClip::SampleRotation(clip.bones[c], clipTime, rotations[b]);
+        AnimationClip::SampleScale(clip.bones[c], clipTime, scales[b]);
     }
 }
 
 void Animator::Pose() {
-    SamplePose(m_Current, m_Time, m_PosA, m_RotA);
+    SamplePose(m_Current, m_Time, m_PosA, m_RotA, m_ScaleA);
     float weight = 0.f;
     if (m_Next >= 0) {
-        SamplePose(m_Next, m_NextTime, m_PosB, m_RotB);
+        SamplePose(m_Next, m_NextTime, m_PosB, m_RotB, m_ScaleB);
         weight = m_FadeDuration > 0.f ? std::clamp(m_FadeElapsed / m_FadeDuration, 0.f, 1.f) : 1.f;
     }
     for (size_t b = 0; b < m_Bones.size(); ++b) {
@@ -309,13 +313,16 @@ void Animator::Pose() {
         if (object == nullptr) continue;
         glm::vec3 position = m_PosA[b];
         glm::quat rotation = m_RotA[b];
+        glm::vec3 scale = m_ScaleA[b];
         if (m_Next >= 0) {
             position = position + (m_PosB[b] - position) * weight;
             rotation = glm::slerp(rotation, m_RotB[b], weight);
+            scale = scale + (m_ScaleB[b] - scale) * weight;
         }
         Transform& transform = object->GetTransform();
         transform.SetLocalPosition(position);
         transform.SetLocalRotation(rotation);
+        if (scale != transform.GetLocalScale()) transform.SetLocalScale(scale);
     }
 }
 

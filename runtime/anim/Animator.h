@@ -77,6 +77,7 @@ private:
         Ref<GameObject> object;
         glm::vec3 bindPosition{0.f};
         glm::quat bindRotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 bindScale{1.f};
     };
     struct Value {
         bool flag = false;
@@ -89,7 +90,8 @@ private:
     bool TryTransitions();
     bool ConditionsHold(int transition) const;
     void Pose();
-    void SamplePose(int state, float time, std::vector<glm::vec3>& positions, std::vector<glm::quat>& rotations) const;
+    void SamplePose(int state, float time, std::vector<glm::vec3>& positions, std::vector<glm::quat>& rotations,
+                    std::vector<glm::vec3>& scales) const;
 
     std::shared_ptr<AnimatorController> m_Bound;
     std::vector<Bone> m_Bones;
@@ -108,6 +110,7 @@ private:
     // Scratch buffers of the pose, kept to avoid allocating every frame.
     std::vector<glm::vec3> m_PosA, m_PosB;
     std::vector<glm::quat> m_RotA, m_RotB;
+    std::vector<glm::vec3> m_ScaleA, m_ScaleB;
 };
 
 }  // namespace runtime

@@ -41,6 +41,7 @@ void AnimatorController::VisitFields(FieldVisitor& v) {
     Asset::VisitFields(v);
     v.Visit("parameters", parameters);
     v.Visit("clips", clips);
+    v.VisitAsset("clipsFrom", clipsFrom);
     v.Visit("states", states);
     v.Visit("defaultState", defaultState);
     v.Visit("transitions", transitions);
@@ -85,6 +86,10 @@ void AnimatorController::Prepare() {
         else if (p.type == "Int") p.kind = AnimatorParameterType::Int;
         else throw invalid_argument("parameter '" + p.name + "' has the unknown type '" + p.type + "'");
     }
+    if (m_ClipsAdded) clips.resize(m_OwnClips);
+    m_OwnClips = clips.size();
+    m_ClipsAdded = clipsFrom != nullptr;
+    if (clipsFrom) clips.insert(clips.end(), clipsFrom->Clips().begin(), clipsFrom->Clips().end());
     for (size_t i = 0; i < clips.size(); ++i) {
         clips[i].Prepare();
         if (FindClip(clips[i].name) != static_cast<int>(i))

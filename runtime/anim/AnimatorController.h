@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "runtime/anim/AnimationClip.h"
+#include "runtime/anim/IClipSource.h"
 #include "runtime/assets/Asset.h"
 
 namespace runtime {
@@ -89,6 +92,8 @@ public:
     // The fields of the file.
     std::vector<Parameter> parameters;
     std::vector<AnimationClip> clips;
+    // A model whose clips are added after the file's own (a state names them like the others).
+    std::shared_ptr<IClipSource> clipsFrom;
     std::vector<State> states;
     // The state entered first; the first state when empty.
     std::string defaultState;
@@ -100,6 +105,9 @@ private:
     std::vector<std::string> m_BonePaths;
     std::vector<std::vector<int>> m_CurveBones;
     bool m_Prepared = false;
+    // How many of the clips are the file's own; the rest came from clipsFrom at the last Prepare.
+    size_t m_OwnClips = 0;
+    bool m_ClipsAdded = false;
 };
 
 }  // namespace runtime

@@ -39,6 +39,27 @@ AssetCache& Cache() {
     return s_Cache;
 }
 
+std::unordered_map<std::string, Assets::FileReader>& FileReaders() {
+    static std::unordered_map<std::string, Assets::FileReader> s_Readers;
+    return s_Readers;
+}
+
+// An asset is named after its file, without folder and extension.
+void NameAfterPath(Asset& asset, const std::string& path) {
+    asset.SetPath(path);
+    size_t slash = path.find_last_of('/');
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    asset.SetName(base.substr(0, base.rfind('.')));
+}
+
+const Assets::FileReader* ReaderFor(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
+    auto it = FileReaders().find(path.substr(dot));
+    return it == FileReaders().end() ? nullptr : &it->second;
+}
+
 bool SafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
     size_t start = 0;
@@ -63,6 +84,12 @@ std::shared_ptr<Asset> LoadFresh(const std::string& path, bool putOffTemplateChe
     if (!SafeRelativePath(path)) where.Fail("asset paths are relative to the assets folder, without '..'");
     auto text = FileSystem::ReadAsset(path);
     if (!text) where.Fail("file not found");
+    if (const Assets::FileReader* reader = ReaderFor(path)) {
+        std::shared_ptr<Asset> asset = (*reader)(path, *text);
+        NameAfterPath(*asset, path);
+        asset->OnLoaded();
+        return asset;
+    }
     json document = ParseJsonFile(*text, path);
     if (!document.is_object()) where.Fail("expected an object");
     AssetCache& cache = Cache();
@@ -88,10 +115,7 @@ std::shared_ptr<Asset> LoadFresh(const std::string& path, bool putOffTemplateChe
     if (info == nullptr) where.Fail("unknown asset type");
     auto asset = std::dynamic_pointer_cast<Asset>(info->create());
     if (!asset) where.Fail("the type is not an asset");
-    asset->SetPath(path);
-    size_t slash = path.find_last_of('/');
-    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    asset->SetName(base.substr(0, base.rfind('.')));
+    NameAfterPath(*asset, path);
     // Registered before its fields are read, so that assets naming each other resolve.
     cache.loaded[path] = asset;
     try {
@@ -253,6 +277,10 @@ bool Assets::IsLoaded(const std::string& path) { return Cache().loaded.count(pat
 void Assets::Add(const std::string& path, std::shared_ptr<Asset> asset) {
     asset->SetPath(path);
     Cache().loaded[path] = std::move(asset);
+}
+
+void Assets::RegisterFileType(const std::string& extension, FileReader reader) {
+    FileReaders()[extension] = std::move(reader);
 }
 
 void Assets::Clear() {

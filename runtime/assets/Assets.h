@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
     static void Add(const std::string& path, std::shared_ptr<Asset> asset);
     // Forgets every cached asset (a fresh application in tests).
     static void Clear();
+    // Reads the bytes of a file into an asset; throws LoadError naming the file and the reason.
+    using FileReader = std::function<std::shared_ptr<Asset>(const std::string& path, const std::string& bytes)>;
+    // Files whose path ends with the extension (".glb") are read by the reader instead of as JSON.
+    static void RegisterFileType(const std::string& extension, FileReader reader);
 };
 
 // Loads assets by name from assets/resources/<name>.json.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <vector>
 
 namespace runtime {
@@ -16,6 +18,12 @@ public:
     std::vector<glm::vec3> normals;
     // Texture coordinates, one per vertex.
     std::vector<glm::vec2> uvs;
+    // Vertex colours multiplied with the material's colour; none means white.
+    std::vector<glm::vec4> colors;
+    // Skinned meshes: up to four joints per vertex (indices into the skin's joint list) and their
+    // weights; empty on rigid meshes.
+    std::vector<glm::u16vec4> joints;
+    std::vector<glm::vec4> weights;
     // Three vertex indices per triangle.
     std::vector<uint32_t> indices;
 
@@ -25,6 +33,8 @@ public:
     uint64_t Version() const { return m_Version; }
     // Object-space bounds (min, max); zero for an empty mesh.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
+    // True when every vertex has joints and weights.
+    bool IsSkinned() const { return !positions.empty() && joints.size() == positions.size() && weights.size() == positions.size(); }
     // Number of triangles.
     size_t TriangleCount() const { return indices.size() / 3; }
 

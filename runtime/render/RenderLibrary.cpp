@@ -2,6 +2,7 @@
 
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/GltfImport.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
@@ -17,6 +18,7 @@ void RegisterRenderLibrary() {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<RopeRenderer>("RopeRenderer");
     registry.Register<Material>("Material");
+    GltfImport::RegisterFileTypes();
 }
 
 }  // namespace runtime
