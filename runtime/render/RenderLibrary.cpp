@@ -7,6 +7,7 @@
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/RopeRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 
 namespace runtime {
 
@@ -17,6 +18,7 @@ void RegisterRenderLibrary() {
     registry.Register<AmbientLight>("AmbientLight");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<RopeRenderer>("RopeRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<Material>("Material");
     GltfImport::RegisterFileTypes();
 }

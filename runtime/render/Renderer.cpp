@@ -22,6 +22,7 @@
 #include "runtime/render/Material.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/render/Texture.h"
 #include "runtime/scene/GameObject.h"
 
@@ -29,21 +30,38 @@ namespace runtime {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// The lit and depth vertex shaders, rigid (one instanced model matrix) or skinned (a blend of up
+// to four joint matrices); the skinned ones are these with SKINNED defined.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+#ifdef SKINNED
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+uniform mat4 uBones[MAX_JOINTS];
+#endif
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out vec4 vLightPos;
 void main() {
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+    vec4 world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;
+#else
     vec4 world = aModel * vec4(aPosition, 1.0);
     vNormal = aNormalMatrix * aNormal;
+#endif
     vUv = aUv;
+    vColor = aColor;
     vLightPos = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -53,6 +71,7 @@ const char* kLitFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -76,7 +95,7 @@ float Shadow() {
     return mix(1.0 - uShadowStrength, 1.0, lit * 0.25);
 }
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
     if (uLit == 0) { fragColor = base; return; }
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0) * Shadow();
@@ -84,11 +103,24 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 300 es
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
+#ifdef SKINNED
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+uniform mat4 uBones[MAX_JOINTS];
+#endif
 uniform mat4 uViewProjection;
-void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+void main() {
+#ifdef SKINNED
+    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+    gl_Position = uViewProjection * skin * vec4(aPosition, 1.0);
+#else
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+#endif
+}
 )";
 
 const char* kDepthFragment = R"(#version 300 es
@@ -158,6 +190,13 @@ void main() {
 }
 )";
 
+// The rigid or the skinned form of a scene vertex shader.
+std::string SceneVertex(const char* body, bool skinned) {
+    std::string head = "#version 300 es\n";
+    if (skinned) head += "#define SKINNED\n#define MAX_JOINTS " + std::to_string(SkinnedMeshRenderer::kMaxJoints) + "\n";
+    return head + body;
+}
+
 GLuint CompileProgram(const char* vs, const char* fs) {
     auto compile = [](GLenum kind, const char* source) {
         GLuint shader = glCreateShader(kind);
@@ -192,7 +231,7 @@ GLuint CompileProgram(const char* vs, const char* fs) {
 struct GpuMesh {
     std::weak_ptr<Mesh> source;
     uint64_t version = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0, colorVbo = 0, skinVbo = 0;
     GLsizei count = 0;
 };
 
@@ -241,8 +280,17 @@ struct ParticleRun {
 
 }  // namespace
 
+// A skinned mesh part to draw this frame, with the matrices of its joints.
+struct SkinnedItem {
+    GpuMesh* mesh;
+    const Material* material;
+    const std::vector<glm::mat4>* bones;
+    bool castShadows;
+};
+
 struct Renderer::Impl {
-    Program lit, depth, flat, particles;
+    Program lit, depth, flat, particles, litSkinned, depthSkinned;
+    std::vector<std::vector<glm::mat4>> bones;
     GLuint whiteTexture = 0;
     GLuint shadowTexture = 0, shadowFramebuffer = 0;
     int shadowSize = 1024;
@@ -293,6 +341,33 @@ struct Renderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // Vertex colours and joints have buffers of their own, so that meshes without them (the
+        // ropes, refilled every frame) upload nothing more; a mesh without colours reads white.
+        if (mesh->colors.size() == n) {
+            if (gpu.colorVbo == 0) glGenBuffers(1, &gpu.colorVbo);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.colorVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(glm::vec4)), mesh->colors.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(10);
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        } else {
+            glDisableVertexAttribArray(10);
+        }
+        if (mesh->IsSkinned()) {
+            if (gpu.skinVbo == 0) glGenBuffers(1, &gpu.skinVbo);
+            std::vector<float> skin;
+            skin.reserve(n * 8);
+            for (size_t i = 0; i < n; ++i) {
+                const glm::u16vec4& j = mesh->joints[i];
+                const glm::vec4& w = mesh->weights[i];
+                skin.insert(skin.end(), {float(j.x), float(j.y), float(j.z), float(j.w), w.x, w.y, w.z, w.w});
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.skinVbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(11);
+            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(12);
+            glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        }
         // Per instance: the model matrix (4 columns) and the normal matrix (3 columns).
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const GLsizei instanceStride = kInstanceFloats * sizeof(float);
@@ -364,6 +439,8 @@ struct Renderer::Impl {
                 glDeleteVertexArrays(1, &it->second.vao);
                 glDeleteBuffers(1, &it->second.vbo);
                 glDeleteBuffers(1, &it->second.ibo);
+                if (it->second.colorVbo) glDeleteBuffers(1, &it->second.colorVbo);
+                if (it->second.skinVbo) glDeleteBuffers(1, &it->second.skinVbo);
                 it = meshes.erase(it);
             } else {
                 ++it;
@@ -382,8 +459,10 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : m_Impl(std::make_unique<Impl>()) {
     Impl& r = *m_Impl;
-    r.lit.id = CompileProgram(kLitVertex, kLitFragment);
-    r.depth.id = CompileProgram(kDepthVertex, kDepthFragment);
+    r.lit.id = CompileProgram(SceneVertex(kLitVertex, false).c_str(), kLitFragment);
+    r.depth.id = CompileProgram(SceneVertex(kDepthVertex, false).c_str(), kDepthFragment);
+    r.litSkinned.id = CompileProgram(SceneVertex(kLitVertex, true).c_str(), kLitFragment);
+    r.depthSkinned.id = CompileProgram(SceneVertex(kDepthVertex, true).c_str(), kDepthFragment);
     r.flat.id = CompileProgram(k2DVertex, k2DFragment);
     r.particles.id = CompileProgram(kParticleVertex, kParticleFragment);
     glGenBuffers(1, &r.instanceBuffer);
@@ -483,6 +562,59 @@ void Renderer::Render() {
             boundsMax = glm::max(boundsMax, world);
         }
     }
+    // Skinned parts draw one by one, bent by their joints' matrices.
+    std::vector<SkinnedItem> skinned;
+    size_t boneSets = 0;
+    for (SkinnedMeshRenderer* renderer : FindObjectsOfType<SkinnedMeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled() || renderer->PartCount() == 0) continue;
+        if (r.bones.size() <= boneSets) r.bones.resize(boneSets + 1);
+        std::vector<glm::mat4>& bones = r.bones[boneSets];
+        if (!renderer->JointMatrices(bones)) continue;
+        ++boneSets;
+        for (size_t part = 0; part < renderer->PartCount(); ++part) {
+            const std::shared_ptr<Mesh>& mesh = renderer->GetMesh(part);
+            if (!mesh->IsSkinned() || mesh->indices.empty()) continue;
+            skinned.push_back({&r.Upload(mesh), renderer->GetMaterial(part).get(), &bones, renderer->CastShadows()});
+        }
+        if (!renderer->CastShadows()) continue;
+        // The joints bound what the skin covers, give or take the limbs' thickness.
+        for (GameObject* joint : renderer->Joints()) {
+            if (!joint) continue;
+            glm::vec3 at = joint->GetTransform().GetPosition();
+            boundsMin = glm::min(boundsMin, at - glm::vec3(0.4f));
+            boundsMax = glm::max(boundsMax, at + glm::vec3(0.4f));
+        }
+    }
+    // Draws the skinned parts with a program of the skinned kind (one instance each).
+    const glm::mat4 identity(1.f);
+    auto drawSkinned = [&](Program& program, bool shadowPass) {
+        for (const SkinnedItem& item : skinned) {
+            if (shadowPass && !item.castShadows) continue;
+            if (!shadowPass) {
+                glm::vec4 color = item.material ? item.material->GetColor() : glm::vec4(1.f, 0.f, 1.f, 1.f);
+                glUniform4fv(program["uColor"], 1, glm::value_ptr(color));
+                glUniform1i(program["uLit"], !item.material || item.material->IsLit() ? 1 : 0);
+                Material* material = const_cast<Material*>(item.material);
+                glBindTexture(GL_TEXTURE_2D, material ? r.Upload(material->GetTexture()) : r.whiteTexture);
+                if (color.a < 1.f) {
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+            }
+            glUniformMatrix4fv(program["uBones"], GLsizei(item.bones->size()), GL_FALSE, glm::value_ptr(item.bones->front()));
+            // The rigid attributes are still read for the one instance: an identity is there to read.
+            r.instanceData.assign(glm::value_ptr(identity), glm::value_ptr(identity) + 16);
+            r.instanceData.insert(r.instanceData.end(), 9, 0.f);
+            glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r.instanceData.size() * sizeof(float)), r.instanceData.data(), GL_STREAM_DRAW);
+            glBindVertexArray(item.mesh->vao);
+            glDrawElementsInstanced(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr, 1);
+            ++m_DrawCalls;
+            m_Triangles += int64_t(item.mesh->count / 3);
+        }
+    };
     // Items that look alike become one instanced draw: sort them next to each other. Opaque
     // before transparent, so blending sees what lies behind.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -549,6 +681,11 @@ void Renderer::Render() {
             first = last;
         }
         std::swap(items, casters);
+        if (!skinned.empty()) {
+            glUseProgram(r.depthSkinned.id);
+            glUniformMatrix4fv(r.depthSkinned["uViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            drawSkinned(r.depthSkinned, true);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -560,23 +697,28 @@ void Renderer::Render() {
 
     if (camera) {
         glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
-        glUseProgram(r.lit.id);
-        glm::vec3 lightColor = light ? glm::vec3(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
-        glUniform3fv(r.lit["uLightDir"], 1, glm::value_ptr(lightDir));
-        glUniform3fv(r.lit["uLightColor"], 1, glm::value_ptr(lightColor));
-        glm::vec3 ambient = RenderSettings::Ambient();
-        glUniform3fv(r.lit["uAmbient"], 1, glm::value_ptr(ambient));
-        glUniform1i(r.lit["uShadowOn"], shadows ? 1 : 0);
-        glUniform1f(r.lit["uShadowStrength"], light ? light->ShadowStrength() : 0.f);
-        glUniform1i(r.lit["uTexture"], 0);
-        glUniform1i(r.lit["uShadowMap"], 1);
+        const glm::vec3 lightColor = light ? glm::vec3(light->GetColor()) * light->Intensity() : glm::vec3(0.f);
+        const glm::vec3 ambient = RenderSettings::Ambient();
+        // The light, the shadow and the camera, the same for the rigid and the skinned program.
+        auto useLitProgram = [&](Program& program) {
+            glUseProgram(program.id);
+            glUniform3fv(program["uLightDir"], 1, glm::value_ptr(lightDir));
+            glUniform3fv(program["uLightColor"], 1, glm::value_ptr(lightColor));
+            glUniform3fv(program["uAmbient"], 1, glm::value_ptr(ambient));
+            glUniform1i(program["uShadowOn"], shadows ? 1 : 0);
+            glUniform1f(program["uShadowStrength"], light ? light->ShadowStrength() : 0.f);
+            glUniform1i(program["uTexture"], 0);
+            glUniform1i(program["uShadowMap"], 1);
+            glUniformMatrix4fv(program["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix4fv(program["uLightViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        };
+        useLitProgram(r.lit);
         glActiveTexture(GL_TEXTURE1);
         // The shadow sampler needs a depth texture bound even when nothing casts.
         r.EnsureShadowMap();
         glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
         glActiveTexture(GL_TEXTURE0);
-        glUniformMatrix4fv(r.lit["uViewProjection"], 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(r.lit["uLightViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glVertexAttrib4f(10, 1.f, 1.f, 1.f, 1.f);
         for (size_t first = 0; first < items.size();) {
             size_t last = first + 1;
             while (last < items.size() && SameLook(items[last], items[first])) ++last;
@@ -593,6 +735,11 @@ void Renderer::Render() {
             }
             drawRun(first, last, true);
             first = last;
+        }
+
+        if (!skinned.empty()) {
+            useLitProgram(r.litSkinned);
+            drawSkinned(r.litSkinned, false);
         }
 
         // Particles over the meshes: depth tested so that walls hide them, blended, and not
