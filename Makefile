@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: run test build release setup format bench clean test-arm64 soak package apk
+.PHONY: run test build release setup format bench clean test-arm64 soak package apk art
 
 setup:
 	@bash scripts/setup
@@ -27,6 +27,16 @@ test: build
 # Only the game and its libraries: the first play should not wait for tests and tools.
 run: release-ropeguard
 	@bash scripts/run-game $(ARGS)
+
+# Rebuilds assets/models/*.glb from the Blender scripts of tools/art/ (needs Debian's blender and
+# python3-numpy; nothing else does: the built models are committed). The output is the same bytes
+# on every run.
+ART_SCRIPTS := tools/art/humanoid.py tools/art/props.py
+art:
+	@for script in $(ART_SCRIPTS); do \
+	  PYTHONDONTWRITEBYTECODE=1 blender --background --factory-startup --python $$script -- assets/models \
+	    >/tmp/ropeguard-art.log 2>&1 || { tail -n 30 /tmp/ropeguard-art.log; exit 1; }; \
+	  grep '^art:' /tmp/ropeguard-art.log; done
 
 # Packs assets/ into build/release/ropeguard-assets.zip: `ropeguard --assets FILE.zip` plays from it.
 package: release-assets_archive

@@ -1,5 +1,6 @@
 #include "game/store/SkinApplier.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/di/DIContainer.h"
@@ -11,6 +12,8 @@
 #include "game/store/SkinLook.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+#include "runtime/render/Texture.h"
 #include "runtime/scene/GameObject.h"
 
 namespace Main::Store {
@@ -76,6 +79,23 @@ void SkinApplier::Apply(runtime::GameObject& body, const SkinLook& look) {
         auto material = current ? current->Clone() : std::make_shared<runtime::Material>();
         material->SetColor(*colour);
         renderer->SetMaterial(std::move(material));
+    }
+    // A skinned body is coloured by a palette texture whose first four texels are the look's
+    // head, body, arms and legs (the layout of tools/art/humanoid.py): a copy is repainted.
+    for (runtime::SkinnedMeshRenderer* skin : body.GetComponentsInChildren<runtime::SkinnedMeshRenderer>(true)) {
+        if (skin->PartCount() == 0) continue;
+        skin->SetMaterial(nullptr);
+        const auto& own = skin->GetMaterial(0);
+        std::shared_ptr<runtime::Texture> palette = own ? own->GetTexture() : nullptr;
+        if (!palette || palette->IsAlphaOnly() || palette->Width() * palette->Height() < 4) continue;
+        std::vector<uint8_t> pixels = palette->Pixels();
+        const glm::vec4* colours[] = {&look.head, &look.body, &look.arms, &look.legs};
+        for (size_t texel = 0; texel < 4; ++texel)
+            for (int c = 0; c < 4; ++c)
+                pixels[texel * 4 + size_t(c)] = uint8_t(std::clamp((*colours[texel])[c], 0.f, 1.f) * 255.f + 0.5f);
+        auto material = own->Clone();
+        material->SetTexture(std::make_shared<runtime::Texture>(palette->Width(), palette->Height(), std::move(pixels)));
+        skin->SetMaterial(std::move(material));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/rope/Rope.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/ui/Canvas.h"
@@ -63,6 +64,12 @@ std::vector<glm::vec3> DrawnCorners(const runtime::GameObject& object) {
         for (int corner = 0; corner < 8; ++corner)
             corners.push_back(placement.TransformPoint(
                 {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z}));
+    }
+    for (runtime::SkinnedMeshRenderer* skin : object.GetComponentsInChildren<runtime::SkinnedMeshRenderer>()) {
+        glm::vec3 low, high;
+        if (!skin->IsEnabled() || !skin->WorldBounds(low, high)) continue;
+        for (int corner = 0; corner < 8; ++corner)
+            corners.push_back({corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z});
     }
     return corners;
 }

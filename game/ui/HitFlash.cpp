@@ -6,6 +6,7 @@
 
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/tween/Tweens.h"
 
@@ -27,10 +28,19 @@ void HitFlash::Flash(runtime::GameObject& object, float seconds) {
         looks.emplace_back(runtime::Ref<runtime::MeshRenderer>::FromRaw(mesh), mesh->GetMaterial());
         mesh->SetMaterial(White());
     }
-    if (looks.empty()) return;
-    runtime::Tweens::Value(&object, 0.f, 1.f, seconds, nullptr)->OnComplete([looks] {
+    // A skin's own look is its override (none: the model's materials).
+    std::vector<std::pair<runtime::Ref<runtime::SkinnedMeshRenderer>, std::shared_ptr<runtime::Material>>> skins;
+    for (runtime::SkinnedMeshRenderer* skin : object.GetComponentsInChildren<runtime::SkinnedMeshRenderer>()) {
+        if (skin->GetMaterialOverride() == White()) continue;
+        skins.emplace_back(runtime::Ref<runtime::SkinnedMeshRenderer>::FromRaw(skin), skin->GetMaterialOverride());
+        skin->SetMaterial(White());
+    }
+    if (looks.empty() && skins.empty()) return;
+    runtime::Tweens::Value(&object, 0.f, 1.f, seconds, nullptr)->OnComplete([looks, skins] {
         for (const auto& [mesh, material] : looks)
             if (auto* live = mesh.Get(); live && live->GetMaterial() == White()) live->SetMaterial(material);
+        for (const auto& [skin, material] : skins)
+            if (auto* live = skin.Get(); live && live->GetMaterialOverride() == White()) live->SetMaterial(material);
     });
 }
 

@@ -40,7 +40,13 @@ void AnimatorController::Transition::VisitFields(FieldVisitor& v) {
 void AnimatorController::VisitFields(FieldVisitor& v) {
     Asset::VisitFields(v);
     v.Visit("parameters", parameters);
-    v.Visit("clips", clips);
+    if (m_ClipsAdded && !v.IsReading()) {
+        // The clips taken from clipsFrom belong to the model: only the file's own are written.
+        std::vector<AnimationClip> own(clips.begin(), clips.begin() + std::ptrdiff_t(m_OwnClips));
+        v.Visit("clips", own);
+    } else {
+        v.Visit("clips", clips);
+    }
     v.VisitAsset("clipsFrom", clipsFrom);
     v.Visit("states", states);
     v.Visit("defaultState", defaultState);

@@ -5,6 +5,7 @@
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/log/Log.h"
 #include "runtime/render/Material.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/render/Model.h"
 #include "runtime/scene/GameObject.h"
 
@@ -78,7 +79,10 @@ void SkinnedMeshRenderer::Bind() {
             at = child;
         }
         m_Joints.push_back(Ref<GameObject>::FromRaw(at));
-        m_InverseBind.push_back(skin.inverseBind[j]);
+        // A joint object whose rest frame differs from its node's (other axes, rounding) carries
+        // the difference, so that the skin keeps its bind shape on the object's frame.
+        const glm::mat4 objectRest = m_TopNode * GetTransform().WorldToLocalMatrix() * at->GetTransform().LocalToWorldMatrix();
+        m_InverseBind.push_back(glm::inverse(objectRest) * _model->ModelSpaceMatrix(skin.joints[j]) * skin.inverseBind[j]);
     }
     for (const Model::Part& part : _model->meshes[size_t(_model->nodes[size_t(node)].mesh)].parts) {
         m_Meshes.push_back(part.mesh);
@@ -104,6 +108,25 @@ std::vector<GameObject*> SkinnedMeshRenderer::Joints() const {
     std::vector<GameObject*> joints;
     for (const auto& joint : m_Joints) joints.push_back(joint.Get());
     return joints;
+}
+
+bool SkinnedMeshRenderer::WorldBounds(glm::vec3& min, glm::vec3& max) const {
+    std::vector<glm::mat4> bones;
+    if (!JointMatrices(bones)) return false;
+    bool any = false;
+    for (const auto& mesh : m_Meshes) {
+        if (!mesh->IsSkinned()) continue;
+        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+            const glm::u16vec4& j = mesh->joints[i];
+            const glm::vec4& w = mesh->weights[i];
+            const glm::mat4 skin = w.x * bones[j.x] + w.y * bones[j.y] + w.z * bones[j.z] + w.w * bones[j.w];
+            const glm::vec3 p = glm::vec3(skin * glm::vec4(mesh->positions[i], 1.f));
+            min = any ? glm::min(min, p) : p;
+            max = any ? glm::max(max, p) : p;
+            any = true;
+        }
+    }
+    return any;
 }
 
 }  // namespace runtime

@@ -43,6 +43,9 @@ public:
     bool JointMatrices(std::vector<glm::mat4>& out) const;
     // The joint objects in the skin's order (null where one is gone).
     std::vector<GameObject*> Joints() const;
+    // World-space bounds of the skin as posed now (bent on the CPU: for layout, not every frame);
+    // false when nothing is bound.
+    bool WorldBounds(glm::vec3& min, glm::vec3& max) const;
 
 private:
     void Bind();
@@ -55,6 +58,7 @@ private:
     std::vector<std::shared_ptr<Mesh>> m_Meshes;
     std::vector<std::shared_ptr<Material>> m_Materials;
     std::vector<Ref<GameObject>> m_Joints;
+    // Per joint: from its object's frame to the skin's bind space.
     std::vector<glm::mat4> m_InverseBind;
     // Takes the joints from this object's space to the model's (the top node's own transform).
     glm::mat4 m_TopNode{1.f};

@@ -12,6 +12,7 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Random.h"
 
@@ -91,6 +92,8 @@ void Enemy::ActivateRagdoll(float velocityCoeff, const glm::vec3& velocityDirect
                 if (at == mark) inMark = true;
             if (!inMark) part->SetMaterial(_gray);
         }
+        for (runtime::SkinnedMeshRenderer* skin : GetGameObject().GetComponentsInChildren<runtime::SkinnedMeshRenderer>(true))
+            skin->SetMaterial(_gray);
     }
     _isRagdoll = true;
     gameplay::LaunchRagdoll(_rigidbodies, velocityDirection * velocityCoeff);

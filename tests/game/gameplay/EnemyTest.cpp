@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "game/characters/drivers/AgentNavMeshDestination.h"
@@ -10,6 +11,7 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/time/Time.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -88,7 +90,14 @@ TEST_F(EnemyTest, DeadEnemyFallsGreyOnlyOnce) {
     auto gray = runtime::Assets::Load<runtime::Material>("data/materials/Gray.json");
     auto* torso = enemy->GetGameObject().FindChild("Body/Hips/Torso");
     ASSERT_NE(torso, nullptr);
-    EXPECT_EQ(torso->GetComponentInChildren<runtime::MeshRenderer>()->GetMaterial()->GetColor(), gray->GetColor());
+    // The skin turns grey (the hit mark keeps its colour) and stays bound to the ragdoll's bodies.
+    auto* skin = enemy->GetGameObject().GetComponentInChildren<runtime::SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_GT(skin->PartCount(), 0u);
+    EXPECT_EQ(skin->GetMaterial(0)->GetColor(), gray->GetColor());
+    EXPECT_NE(torso->GetComponentInChildren<runtime::MeshRenderer>(true)->GetMaterial()->GetColor(), gray->GetColor());
+    const std::vector<runtime::GameObject*> joints = skin->Joints();
+    EXPECT_NE(std::find(joints.begin(), joints.end(), torso), joints.end());
     std::vector<runtime::Rigidbody*> bodies = enemy->GetGameObject().GetComponentsInChildren<runtime::Rigidbody>();
     ASSERT_GT(bodies.size(), 1u);
     for (runtime::Rigidbody* body : bodies) {
