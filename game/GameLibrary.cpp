@@ -31,6 +31,7 @@
 #include "game/characters/drivers/PlayerPhysicsMovement.h"
 #include "game/di/MonoInjector.h"
 #include "game/level/Level.h"
+#include "game/level/LevelDressing.h"
 #include "game/level/LevelGroupsManager.h"
 #include "game/level/LevelInfoSO.h"
 #include "game/level/LevelsContainer.h"
@@ -80,6 +81,7 @@ void RegisterGameLibrary() {
     registry.Register<Main::DI::MonoInjector>("MonoInjector");
 
     registry.Register<Main::Level::Level>("Level");
+    registry.Register<Main::Level::LevelDressing>("LevelDressing");
     registry.Register<Main::Level::LevelInfoSO>("LevelInfoSO");
     registry.Register<Main::Level::LevelsSettings>("LevelsSettings");
     registry.Register<Main::Level::LevelsContainer>("LevelsContainer");

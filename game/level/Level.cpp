@@ -3,11 +3,16 @@
 #include "game/gameplay/ControllBox.h"
 #include "game/gameplay/RopeObstacle.h"
 #include "game/level/ILevelsManager.h"
+#include "game/level/LevelDressing.h"
 #include "game/level/LevelInfoSO.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/scene/GameObject.h"
 
 namespace Main::Level {
+
+void Level::Awake() {
+    if (!GetGameObject().GetComponent<LevelDressing>()) GetGameObject().AddComponent<LevelDressing>();
+}
 
 void Level::Initialize(ILevelsManager* levelsManager) {
     m_LevelsManager = runtime::Ref<ILevelsManager>::FromRaw(levelsManager);

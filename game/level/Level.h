@@ -26,6 +26,8 @@ public:
     LevelKind kind() const;
 
     void VisitFields(runtime::FieldVisitor& v) override;
+    // Every level is dressed with its theme's props (where a renderer draws them).
+    void Awake() override;
 
     std::shared_ptr<LevelInfoSO> _levelInfo;
     // The menu's hint for this level where the one for its kind would not say enough (a level

@@ -284,7 +284,8 @@ struct ParticleRun {
 struct SkinnedItem {
     GpuMesh* mesh;
     const Material* material;
-    const std::vector<glm::mat4>* bones;
+    // Index into the frame's joint matrix sets (which may grow while the items are gathered).
+    size_t bones;
     bool castShadows;
 };
 
@@ -574,7 +575,7 @@ void Renderer::Render() {
         for (size_t part = 0; part < renderer->PartCount(); ++part) {
             const std::shared_ptr<Mesh>& mesh = renderer->GetMesh(part);
             if (!mesh->IsSkinned() || mesh->indices.empty()) continue;
-            skinned.push_back({&r.Upload(mesh), renderer->GetMaterial(part).get(), &bones, renderer->CastShadows()});
+            skinned.push_back({&r.Upload(mesh), renderer->GetMaterial(part).get(), boneSets - 1, renderer->CastShadows()});
         }
         if (!renderer->CastShadows()) continue;
         // The joints bound what the skin covers, give or take the limbs' thickness.
@@ -603,7 +604,8 @@ void Renderer::Render() {
                     glDisable(GL_BLEND);
                 }
             }
-            glUniformMatrix4fv(program["uBones"], GLsizei(item.bones->size()), GL_FALSE, glm::value_ptr(item.bones->front()));
+            const std::vector<glm::mat4>& bones = r.bones[item.bones];
+            glUniformMatrix4fv(program["uBones"], GLsizei(bones.size()), GL_FALSE, glm::value_ptr(bones.front()));
             // The rigid attributes are still read for the one instance: an identity is there to read.
             r.instanceData.assign(glm::value_ptr(identity), glm::value_ptr(identity) + 16);
             r.instanceData.insert(r.instanceData.end(), 9, 0.f);

@@ -28,7 +28,7 @@ protected:
         apps::RegisterAppsLibrary();
         RegisterGameLibrary();
         previousRoot = runtime::FileSystem::AssetsRoot();
-        for (const char* folder : {"templates", "data", "resources"})
+        for (const char* folder : {"templates", "data", "resources", "models"})
             std::filesystem::copy(std::filesystem::path(previousRoot) / folder, copy.Path() / folder,
                                   std::filesystem::copy_options::recursive);
         runtime::FileSystem::SetAssetsRoot(copy.Path().string());

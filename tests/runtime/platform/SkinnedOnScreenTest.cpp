@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "runtime/app/Application.h"
 #include "runtime/platform/Platform.h"
@@ -72,8 +73,16 @@ protected:
 
 TEST_F(SkinnedOnScreen, TheSkinBendsWithItsJointAndTakesASwappedMaterial) {
     // At rest both joints carry the quad 1 to the left: it covers x -1.5..-0.5, y 0..1.
+    // Others behind the camera: the renderer gathers several skins' joint matrices a frame.
+    std::vector<std::shared_ptr<GameObject>> roots;
+    for (int i = 0; i < 5; ++i) {
+        roots.push_back(MakeQuad({1.f, 0.f, 0.f, 1.f}, false));
+        roots.back()->GetTransform().SetPosition({float(i), 0.f, -10.f});
+    }
     auto quad = MakeQuad({0.f, 1.f, 0.f, 1.f}, false);
-    engine.Load({MakeCamera({-1.f, 0.5f, -4.f}, {-1.f, 0.5f, 0.f}), quad});
+    roots.push_back(quad);
+    roots.push_back(MakeCamera({-1.f, 0.5f, -4.f}, {-1.f, 0.5f, 0.f}));
+    engine.Load(roots);
     ASSERT_EQ(skin->Joints().size(), 2u);
     GameObject* spine = quad->FindChild("Hips/Spine");
     ASSERT_NE(spine, nullptr);
