@@ -16,7 +16,6 @@
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/PhysicsLibrary.h"
 #include "runtime/physics/Rigidbody.h"
-#include "runtime/render/RenderLibrary.h"
 #include "runtime/scene/GameObject.h"
 #include "tests/support/TestEngine.h"
 
@@ -26,7 +25,6 @@ TEST(HumanoidTest, TemplateHasRagdollAndRunsClips) {
     testing_support::TestEngine engine;
     runtime::RegisterPhysicsLibrary();
     runtime::RegisterAnimLibrary();
-    runtime::RegisterRenderLibrary();  // the controller plays the runner model's clips
     std::vector<std::string> warnings;
     int token = runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
         if (kind != runtime::LogKind::Info) warnings.push_back(text);
