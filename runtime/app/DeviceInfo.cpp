@@ -34,6 +34,7 @@ std::string Trim(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+#if !defined(__ANDROID__)
 // The first line of a small system file; empty when it cannot be read.
 std::string FirstLine(const char* path) {
     std::ifstream file(path);
@@ -55,6 +56,7 @@ bool IsFiller(const std::string& text) {
     return lower.empty() || lower == "to be filled by o.e.m." || lower == "system product name" ||
            lower == "system manufacturer" || lower == "default string" || lower == "not specified";
 }
+#endif
 
 #if defined(__ANDROID__)
 // Reads the device through the Java side of SDL: android.os.Build and the activity. Every JNI
