@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -34,6 +35,12 @@
 
 namespace {
 
+#ifdef ROPEGUARD_SOURCE_ASSETS
+const char* const kSourceAssets = ROPEGUARD_SOURCE_ASSETS;
+#else
+const char* const kSourceAssets = "";
+#endif
+
 struct Options {
     bool headless = false;
     bool offscreen = false;
@@ -55,6 +62,7 @@ struct Options {
     bool checkLevels = false;
     bool printFirstFrame = false;
     bool fixedStep = false;
+    bool verbose = false;
 };
 
 int Fail(const std::string& message) {
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
     cli.add_option("--log", options.log, "Copy the engine log to a file");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame to a PNG file");
     auto* windowOption = cli.add_option("--window", options.window,
-                                  "Window size WxH (default 540x960, 1600x900 with --edit; headless 1080x1920)");
+                                  "Window size WxH (default 540x960; with --edit 1600x900 or what fits the screen; headless 1080x1920)");
     auto* seed = cli.add_option("--seed", options.seed, "Seed of the random generator (default: a new one each launch, logged)");
     cli.add_flag("--analytics-dump", options.analyticsDump, "Print the queued analytics calls per service as JSON lines");
     cli.add_flag("--check-levels", options.checkLevels, "Check every level of the group and print one line per level");
@@ -94,6 +102,7 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--edit", options.edit, "Open level index N in the level editor (watches the assets too)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--verbose", options.verbose, "Also print the start-up details (ad and event services, integration)");
     cli.add_flag("--watch", options.watch, "Reload changed templates, scenes and data files and restart the level");
     try {
         cli.parse(argc, argv);
@@ -101,8 +110,10 @@ int main(int argc, char** argv) {
         return cli.exit(error);
     }
     options.seedSet = seed->count() > 0;
+    runtime::Log::SetVerbose(options.verbose);
     // The editor's panels want a desktop-sized window.
-    if (options.edit >= 0 && windowOption->count() == 0) options.window = "1600x900";
+    const bool editorDefaultWindow = options.edit >= 0 && windowOption->count() == 0;
+    if (editorDefaultWindow) options.window = "1600x900";
 
     if (options.analyticsDump) {
         // Reads only: a --data-dir that does not exist is an error, never created.
@@ -114,8 +125,20 @@ int main(int argc, char** argv) {
 
     std::string assetsError;
     if (!options.assets.empty() && !runtime::FileSystem::OpenAssets(options.assets, assetsError)) return Fail(assetsError);
+    std::string looked;
+    if (options.assets.empty() && std::getenv("ROPEGUARD_ASSETS") == nullptr) {
+        // Run from anywhere (its own folder, an install, the repository): the first place that holds the game wins.
+        for (const std::string& place :
+             runtime::FileSystem::DefaultAssetPlaces(runtime::FileSystem::ExecutablePath(), kSourceAssets)) {
+            looked += (looked.empty() ? "'" : ", '") + place + "'";
+            std::string ignored;
+            if (runtime::FileSystem::OpenAssets(place, ignored) && runtime::FileSystem::AssetExists("scenes/Loading.json"))
+                break;
+        }
+    }
     if (!runtime::FileSystem::AssetExists("scenes/Loading.json"))
-        return Fail("no assets at '" + runtime::FileSystem::AssetsRoot() + "' (use --assets DIR or FILE.zip)");
+        return Fail("no assets at " + (looked.empty() ? "'" + runtime::FileSystem::AssetsRoot() + "'" : looked) +
+                    " (use --assets DIR or FILE.zip)");
     if (!options.log.empty() && !runtime::Log::SetFile(options.log)) return Fail("cannot write the log file " + options.log);
     if (!options.dataDir.empty()) runtime::Application::SetPersistentDataPath(options.dataDir);
 
@@ -160,6 +183,7 @@ int main(int argc, char** argv) {
     platform.window = options.window;
     platform.screenshot = options.screenshot;
     platform.bounded = options.frames > 0 || options.seconds > 0.0;
+    platform.fitToDisplay = editorDefaultWindow;
     std::string platformError;
     if (!runtime::StartPlatform(*engine, platform, options.headless, platformError)) return Fail(platformError);
     if (options.fixedStep) engine->SetFrameClock(nullptr);

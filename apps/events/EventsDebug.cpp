@@ -31,7 +31,7 @@ std::string DoubleToText(double value) {
 }
 
 EventsDebug::EventsDebug() {
-    runtime::Log::Info("Events is initialized");
+    runtime::Log::Detail("Events is initialized");
 }
 
 void EventsDebug::CustomEvent(const Text& eventName) {

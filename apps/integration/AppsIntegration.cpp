@@ -109,7 +109,7 @@ void AppsIntegration::Initialize(const std::shared_ptr<AppsSettings>& settings) 
     if (clients::ServiceClients::DeliveryEnabled())
         if (runtime::GameObject* helper = state._objectHelper.Get()) helper->AddComponent<clients::DeliveryPump>();
 
-    runtime::Log::Info("The apps is initialized...");
+    runtime::Log::Detail("The apps is initialized...");
     state._isInited = true;
 }
 

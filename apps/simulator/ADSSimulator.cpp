@@ -77,7 +77,7 @@ ADSSimulator::ADSSimulator(const Text& key, bool useBanner, bool useInterstitial
     _useBanner = useBanner;
     _useInterstitial = useInterstitial;
     _useRewardsVideo = useRewardsVideo;
-    runtime::Log::Info("The ADS is intialized with key: " + *key);
+    runtime::Log::Detail("The ADS is intialized with key: " + *key);
     CreateBanner();
     CreateInterstitial();
     CreateRewardsVideo();
@@ -153,21 +153,21 @@ void ADSSimulator::setUseRewardedVideo(bool value) {
 void ADSSimulator::LoadBanner() {
     if (!_useBanner) return;
     bannerIsLoaded = true;
-    runtime::Log::Info("The Banner ad is Loaded.");
+    runtime::Log::Detail("The Banner ad is Loaded.");
     Report(AdFormat::Banner, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadInterstitial() {
     if (!_useInterstitial) return;
     interstitialIsLoaded = true;
-    runtime::Log::Info("The Interstitial ad is Loaded.");
+    runtime::Log::Detail("The Interstitial ad is Loaded.");
     Report(AdFormat::Interstitial, AdEventKind::Loaded);
 }
 
 void ADSSimulator::LoadRewardedVideo() {
     if (!_useRewardsVideo) return;
     rewardsVideoIsLoaded = true;
-    runtime::Log::Info("The RewardsVideo ad is Loaded.");
+    runtime::Log::Detail("The RewardsVideo ad is Loaded.");
     Report(AdFormat::RewardedVideo, AdEventKind::Loaded);
 }
 

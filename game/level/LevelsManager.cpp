@@ -88,7 +88,10 @@ void LevelsManager::DefineLevel(Level* defined) {
     defined->Initialize(this);
     m_LevelLoadedEvets.Invoke(defined);
     m_IsLevelLoaded = true;
-    runtime::Log::Info("Level '" + defined->GetGameObject().GetName() + "' is loaded");
+    // The saved counter (the top bar's number outside testing mode) says nothing of a --level run.
+    std::string which = " (level index " + std::to_string(m_LevelData ? m_LevelData->idLevel() : 0);
+    which += m_LevelData && m_LevelData->isTestingMode() ? ", testing mode)" : ")";
+    runtime::Log::Info("Level '" + defined->GetGameObject().GetName() + "' is loaded" + which);
 }
 
 int LevelsManager::totalLevels() {

@@ -5,6 +5,7 @@
 
 #include "game/level/ILevelsData.h"
 #include "game/ui/LevelInfoUI.h"
+#include "game/ui/PanelPlay.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
@@ -16,7 +17,7 @@ namespace Main::UI {
 
 void LevelsProgress::Initialize(const std::shared_ptr<Main::Level::ILevelsData>& levelsData) {
     if (m_IsInited || !levelsData) return;
-    const int p = levelsData->playerLevel();
+    const int p = PanelPlay::ShownLevel(*levelsData);
     // A group size below 1 would divide by zero; one marker per row is the smallest sane row.
     const int length = _levelsLenght < 1 ? 1 : _levelsLenght;
     const int group = static_cast<int>(std::floor(static_cast<float>(p - 1) / static_cast<float>(length)));

@@ -12,10 +12,14 @@ std::string PanelPlay::LevelText(int playerLevel) {
     return (playerLevel <= 9 ? "LEVEL 0" : "LEVEL ") + std::to_string(playerLevel);
 }
 
+int PanelPlay::ShownLevel(Main::Level::ILevelsData& data) {
+    return data.isTestingMode() ? data.indexTestLevel() + 1 : data.playerLevel();
+}
+
 void PanelPlay::Start() {
     auto* text = _textLevel.Get();
     auto data = Engine::DI::DIContainer::AsSingle<Main::Level::ILevelsData>();
-    if (text != nullptr && data) text->SetText(LevelText(data->playerLevel()));
+    if (text != nullptr && data) text->SetText(LevelText(ShownLevel(*data)));
 }
 
 void PanelPlay::ReloadScene() {

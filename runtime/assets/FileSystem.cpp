@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 #include "runtime/assets/FolderAssetSource.h"
@@ -48,6 +49,24 @@ void FileSystem::SetAssetsRoot(std::string root) {
     struct stat info {};
     if (::stat(root.c_str(), &info) == 0) Log::Error(error);
     SourceStorage() = std::make_shared<FolderAssetSource>(std::move(root));
+}
+
+std::vector<std::string> FileSystem::DefaultAssetPlaces(const std::string& executable, const std::string& sourceAssets) {
+    std::vector<std::string> places;
+    if (!executable.empty()) {
+        std::filesystem::path folder = std::filesystem::path(executable).parent_path();
+        places.push_back((folder / "assets").lexically_normal().string());
+        places.push_back((folder / ".." / "share" / "ropeguard" / "assets").lexically_normal().string());
+    }
+    places.push_back("assets");
+    if (!sourceAssets.empty()) places.push_back(sourceAssets);
+    return places;
+}
+
+std::string FileSystem::ExecutablePath() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }
 
 void FileSystem::SetAssetSource(std::shared_ptr<IAssetSource> source) {

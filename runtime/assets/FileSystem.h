@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -18,6 +19,12 @@ public:
     // Reads assets from a folder or an archive as OpenAssets does; a path that cannot be opened
     // is taken as a folder (that may not exist yet), after logging why.
     static void SetAssetsRoot(std::string root);
+    // Where a desktop executable looks for its assets when none are named, in order: an assets
+    // folder beside it, the install layout (../share/ropeguard/assets), the working folder, then
+    // sourceAssets (the tree it was built from; empty for none).
+    static std::vector<std::string> DefaultAssetPlaces(const std::string& executable, const std::string& sourceAssets);
+    // The running executable's path (empty when the system does not say).
+    static std::string ExecutablePath();
     // Replaces the asset source.
     static void SetAssetSource(std::shared_ptr<IAssetSource> source);
     // The current asset source; made on first use from $ROPEGUARD_ASSETS or "assets" (the

@@ -13,6 +13,7 @@ struct LogState {
     int nextToken = 1;
     std::FILE* file = nullptr;
     bool echo = std::getenv("ROPEGUARD_QUIET_LOG") == nullptr;
+    bool verbose = false;
     int depth = 0;
 };
 
@@ -35,6 +36,14 @@ const char* Log::KindName(LogKind kind) {
 
 void Log::Info(const std::string& text) { Write(LogKind::Info, text); }
 void Log::Warning(const std::string& text) { Write(LogKind::Warning, text); }
+
+void Log::Detail(const std::string& text) {
+    LogState& state = State();
+    const bool echo = state.echo;
+    state.echo = echo && state.verbose;
+    Write(LogKind::Info, text);
+    state.echo = echo;
+}
 void Log::Error(const std::string& text) { Write(LogKind::Error, text); }
 void Log::Exception(const std::string& text, const std::string& stack) { Write(LogKind::Exception, text, stack); }
 
@@ -75,5 +84,7 @@ bool Log::SetFile(const std::string& path) {
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
+
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 
 }  // namespace runtime

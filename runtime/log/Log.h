@@ -16,6 +16,9 @@ public:
 
     // Writes an information line.
     static void Info(const std::string& text);
+    // Writes an information line that stderr shows only when verbose (start-up chatter); the file
+    // and the subscribers get it like any information line.
+    static void Detail(const std::string& text);
     // Writes a warning line.
     static void Warning(const std::string& text);
     // Writes an error line.
@@ -33,6 +36,8 @@ public:
     static bool SetFile(const std::string& path);
     // Turns the copy to stderr on or off (tests keep it quiet).
     static void SetEchoToStderr(bool echo);
+    // Shows the detail lines on stderr too (off by default).
+    static void SetVerbose(bool verbose);
     // The name of a kind as written in the log.
     static const char* KindName(LogKind kind);
 };

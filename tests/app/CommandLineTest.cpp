@@ -96,6 +96,24 @@ TEST(CommandLine, FixedStepMakesASecondSixtyFrames) {
     EXPECT_NE(run.err.find("Video: 60 frames"), std::string::npos) << run.err;
 }
 
+// A headless --level run from the executable's own folder, without --assets: the game finds its
+// assets, the log names the played level, and the services' start-up chatter waits for --verbose.
+TEST(CommandLine, LevelRunFromItsOwnFolderSaysWhatItPlays) {
+    ScopedEnv env({{"ROPEGUARD_ASSETS", std::nullopt}, {"ROPEGUARD_QUIET_LOG", std::nullopt}});
+    testing_support::TempDir data;
+    const fs::path exe = fs::absolute(RopeguardExe());
+    for (bool verbose : {false, true}) {
+        std::string command = "cd '" + exe.parent_path().string() + "' && ./" + exe.filename().string() +
+                              " --headless --frames 5 --level 3 --data-dir '" + data.Path().string() + "'";
+        if (verbose) command += " --verbose";
+        ChildResult run = RunChild("/bin/sh", {"-c", command});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("Level 'Level3' is loaded (level index 3, testing mode)"), std::string::npos) << run.err;
+        for (const char* chatter : {"The ADS is intialized", "Events is initialized", "The apps is initialized"})
+            EXPECT_EQ(run.err.find(chatter) != std::string::npos, verbose) << chatter << ": " << run.err;
+    }
+}
+
 TEST(CommandLine, AnalyticsDumpRefusesWhatItCannotRead) {
     testing_support::TempDir temp;
     const fs::path data = temp.Path() / "data";
