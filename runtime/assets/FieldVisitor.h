@@ -84,6 +84,9 @@ public:
     virtual void EndArray() = 0;
     // True for visitors that write into the fields (readers, copies).
     virtual bool IsReading() const = 0;
+    // True for visitors that describe the fields rather than their values: an empty list is
+    // shown one fresh element so that its kind is known.
+    virtual bool DescribesTypes() const { return false; }
     // Refuses a value just read into the named field of the object being visited; a file reader
     // names the file, object and field path.
     [[noreturn]] virtual void Refuse(const char* field, const std::string& problem) {
@@ -110,6 +113,10 @@ public:
         if (!count) return;
         if (IsReading()) values.resize(*count);
         for (size_t i = 0; i < *count && i < values.size(); ++i) VisitElement(values[i]);
+        if (DescribesTypes() && values.empty()) {
+            T sample{};
+            VisitElement(sample);
+        }
         EndArray();
     }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "runtime/assets/Assets.h"
+#include "runtime/assets/FieldList.h"
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/scene/GameObject.h"
 #include "runtime/scene/Transform.h"
@@ -68,6 +69,8 @@ struct JsonReader::Frame {
     bool isArray = false;
     size_t cursor = 0;
     std::unordered_set<std::string> used;
+    // The object whose fields this node holds (null for values and lists).
+    Serializable* target = nullptr;
 };
 
 JsonReader::JsonReader(const json& node, ReadSession& session, LoadContext where, std::vector<std::string> reserved)
@@ -79,6 +82,7 @@ JsonReader::~JsonReader() = default;
 
 void JsonReader::ReadInto(Serializable& target) {
     if (!m_Stack.back().node->is_object()) Fail("expected an object");
+    m_Stack.back().target = &target;
     target.VisitFields(*this);
     CheckAllUsed(m_Stack.back());
 }
@@ -100,6 +104,9 @@ void JsonReader::Fail(const std::string& problem) const {
 }
 
 void JsonReader::Refuse(const char* field, const std::string& problem) {
+    // A misspelled field leaves its default behind, which may be what is refused: the unknown
+    // key is the real fault.
+    RefuseUnknownKeys(m_Stack.back());
     LoadContext where = m_Where;
     std::string path = FieldPath();
     where.field = path.empty() ? field : path + "." + field;
@@ -113,10 +120,29 @@ void JsonReader::CheckAllUsed(const Frame& frame) const {
         if (&frame == &m_Stack.front() &&
             std::find(m_Reserved.begin(), m_Reserved.end(), key) != m_Reserved.end())
             continue;
+        RefuseUnknownKeys(frame);
+        // A field the object registers but did not read this time is refused all the same.
         LoadContext where = m_Where;
         std::string path = FieldPath();
         where.field = path.empty() ? key : path + "." + key;
         where.Fail("unknown field");
+    }
+}
+
+void JsonReader::RefuseUnknownKeys(const Frame& frame) const {
+    if (frame.target == nullptr || !frame.node->is_object()) return;
+    std::vector<std::string> names = FieldList::NamesOf(*frame.target);
+    for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
+        const std::string& key = it.key();
+        if (frame.used.count(key) || std::find(names.begin(), names.end(), key) != names.end()) continue;
+        if (&frame == &m_Stack.front() && std::find(m_Reserved.begin(), m_Reserved.end(), key) != m_Reserved.end())
+            continue;
+        if (key == "type" && &frame != &m_Stack.front()) continue;
+        LoadContext where = m_Where;
+        std::string path = FieldPath();
+        where.field = path.empty() ? key : path + "." + key;
+        std::string close = FieldList::Closest(names, key);
+        where.Fail(close.empty() ? "unknown field" : "unknown field (did you mean '" + close + "'?)");
     }
 }
 
@@ -245,6 +271,7 @@ void JsonReader::Visit(const char* name, glm::quat& value) {
 void JsonReader::VisitNested(const char* name, Serializable& value) {
     RG_TAKE(node);
     if (!node->is_object()) Fail("expected an object");
+    m_Stack.back().target = &value;
     value.VisitFields(*this);
     CheckAllUsed(m_Stack.back());
 }
@@ -262,6 +289,7 @@ void JsonReader::VisitInline(const char* name, InlineSlot& slot) {
     if (info == nullptr) Fail("unknown type '" + type->get<std::string>() + "'");
     std::shared_ptr<Serializable> value = info->create();
     m_Stack.back().used.insert("type");
+    m_Stack.back().target = value.get();
     value->VisitFields(*this);
     CheckAllUsed(m_Stack.back());
     if (!slot.assign(value)) Fail("type '" + info->name + "' does not fit the field");

@@ -79,6 +79,8 @@ private:
     [[noreturn]] void Fail(const std::string& problem) const;
     std::string FieldPath() const;
     void CheckAllUsed(const Frame& frame) const;
+    // Refuses the first key of the frame that is no field of its object, naming a close field.
+    void RefuseUnknownKeys(const Frame& frame) const;
 
     ReadSession& m_Session;
     LoadContext m_Where;

@@ -6,6 +6,7 @@
 
 #include "runtime/app/Engine.h"
 #include "runtime/assets/Assets.h"
+#include "runtime/assets/FieldList.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/JsonLimits.h"
 #include "runtime/assets/JsonReader.h"
@@ -90,19 +91,29 @@ public:
     explicit ObjectBuilder(ReadSession& session, BuildObserver* observer = nullptr)
         : m_Session(session), m_Observer(observer) {}
 
-    std::shared_ptr<GameObject> Build(const json& node, const std::string& path) {
+    // path is the object's place in the file ("objects[3]", "Gate/children[0]"); parent is the
+    // label of the object it is a child of (empty for a root).
+    std::shared_ptr<GameObject> Build(const json& node, const std::string& path, const std::string& parent = "") {
         LoadContext where{m_Session.File(), "", "", ""};
         if (!node.is_object()) {
             where.field = path;
             where.Fail("expected an object description");
         }
         std::string id = Text(node, "id", where);
-        where.objectId = id.empty() ? path : id;
+        where.objectId = path;
+        // Messages name an object as a person finds it: by its id, else by its name under its parents.
+        std::string named = Text(node, "name", where);
+        if (!id.empty()) {
+            where.objectId = id;
+        } else if (!named.empty()) {
+            where.objectId = parent.empty() ? named : parent + "/" + named;
+        }
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
                 LoadContext at = where;
                 at.field = it.key();
-                at.Fail("unknown field");
+                std::string close = FieldList::Closest(kObjectKeys, it.key());
+                at.Fail(close.empty() ? "unknown field" : "unknown field (did you mean '" + close + "'?)");
             }
         }
         std::shared_ptr<GameObject> object;
@@ -143,7 +154,7 @@ public:
                     at.Fail("expected a list");
                 }
                 for (size_t i = 0; i < it->size(); ++i) {
-                    auto child = Build((*it)[i], where.objectId + "/children[" + std::to_string(i) + "]");
+                    auto child = Build((*it)[i], where.objectId + "/children[" + std::to_string(i) + "]", where.objectId);
                     child->SetParent(object.get(), false);
                 }
             }
@@ -204,6 +215,31 @@ std::string WithoutLastRead(std::string message) {
     return message;
 }
 
+// The parser's message as a person reads it, to follow "malformed JSON": without the library's tag
+// ("[json.exception...]") and the position already given as line:column, e.g. " while reading an
+// object key: unexpected ','; expected string literal".
+std::string PlainParserText(std::string message) {
+    if (message.rfind("[json.exception.", 0) == 0) {
+        size_t close = message.find("] ");
+        if (close != std::string::npos) message.erase(0, close + 2);
+    }
+    if (message.rfind("parse error", 0) == 0) {
+        size_t colon = message.find(": ");
+        message.erase(0, colon == std::string::npos ? message.size() : colon + 2);
+    }
+    const std::string syntax = "syntax error while parsing ";
+    if (message.rfind(syntax, 0) == 0) {
+        message.replace(0, syntax.size(), "while reading ");
+        size_t dash = message.find(" - ");
+        if (dash != std::string::npos) message.replace(dash, 3, ": ");
+        // "while reading value" says nothing more than "malformed JSON".
+        if (message.rfind("while reading value: ", 0) == 0) message.erase(0, 21);
+        else if (message.rfind("while reading ", 0) == 0) message.insert(14, "an ");
+    }
+    if (message.empty()) return message;
+    return message.rfind("while reading ", 0) == 0 ? " " + message : ": " + message;
+}
+
 json ParseText(const std::string& text, const std::string& label) {
     // The parser, the readers and the copies walk nested values recursively: outside input must
     // not choose how deep.
@@ -224,11 +260,11 @@ json ParseText(const std::string& text, const std::string& label) {
                 ++column;
             }
         }
-        throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " +
-                        WithoutLastRead(error.what()));
+        throw LoadError(label + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON" +
+                        PlainParserText(WithoutLastRead(error.what())));
     } catch (const json::out_of_range& error) {
         // A number too large for a double is refused by the parser this way, without a position.
-        throw LoadError(label + ": malformed JSON: " + error.what());
+        throw LoadError(label + ": malformed JSON" + PlainParserText(error.what()));
     }
 }
 

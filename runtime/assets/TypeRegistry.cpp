@@ -1,5 +1,7 @@
 #include "runtime/assets/TypeRegistry.h"
 
+#include <algorithm>
+
 namespace runtime {
 
 TypeRegistry& TypeRegistry::Get() {
@@ -21,6 +23,13 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
 const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
     auto it = m_NameByType.find(std::type_index(type));
     return it == m_NameByType.end() ? nullptr : Find(it->second);
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> all;
+    for (const auto& [name, info] : m_ByName) all.push_back(&info);
+    std::sort(all.begin(), all.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return all;
 }
 
 std::string TypeRegistry::NameOf(const Serializable& value) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/assets/Serializable.h"
 
@@ -36,6 +37,8 @@ public:
     const TypeInfo* Find(const std::string& name) const;
     // The registration of a C++ type, or null.
     const TypeInfo* Find(const std::type_info& type) const;
+    // Every registered type, by file name.
+    std::vector<const TypeInfo*> All() const;
     // The file name of an object's dynamic type, or its C++ name when unregistered.
     std::string NameOf(const Serializable& value) const;
 

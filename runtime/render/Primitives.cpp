@@ -195,6 +195,11 @@ std::shared_ptr<Mesh> Tube(const std::vector<glm::vec3>& points, float radius, i
     return m;
 }
 
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> s_Names = {"Box", "Cube", "Sphere", "Capsule", "Cylinder", "Plane"};
+    return s_Names;
+}
+
 std::shared_ptr<Mesh> ByName(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Mesh>> s_Shared;
     if (auto it = s_Shared.find(name); it != s_Shared.end()) return it->second;

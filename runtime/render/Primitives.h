@@ -29,6 +29,8 @@ std::shared_ptr<Mesh> Tube(const std::vector<glm::vec3>& points, float radius, i
 void UpdateTube(Mesh& mesh, const std::vector<glm::vec3>& points, float radius, int sides = 8);
 // The shared mesh of a primitive by name ("Box", "Sphere", "Capsule", "Cylinder", "Plane"), or null.
 std::shared_ptr<Mesh> ByName(const std::string& name);
+// The names ByName knows, for references and messages.
+const std::vector<std::string>& Names();
 }  // namespace Primitives
 
 }  // namespace runtime

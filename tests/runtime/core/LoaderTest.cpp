@@ -34,12 +34,23 @@ public:
     std::vector<std::shared_ptr<runtime::Template>> _items;
 };
 
+// A component that refuses its default, as the runner refuses a speed of 0.
+class Pace : public runtime::Component {
+public:
+    void VisitFields(runtime::FieldVisitor& v) override {
+        v.Visit("_speed", _speed);
+        if (v.IsReading() && !(_speed > 0.f)) v.Refuse("_speed", "must be above 0");
+    }
+    float _speed = 0.f;
+};
+
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         runtime::TypeRegistry::Get().Register<Recorder>("Recorder");
         runtime::TypeRegistry::Get().Register<Palette>("Palette");
         runtime::TypeRegistry::Get().Register<Shelf>("Shelf");
+        runtime::TypeRegistry::Get().Register<Pace>("Pace");
         previousRoot = runtime::FileSystem::AssetsRoot();
         runtime::FileSystem::SetAssetsRoot(dir.Path().string());
     }
@@ -131,11 +142,25 @@ TEST_F(LoaderTest, BadFilesRefusedNamingWhere) {
         {R"({"objects": [{"id": "a", "template": "templates/Missing.json"}]})",
          "scenes/Bad.json: object 'a', field 'template': template 'templates/Missing.json' was refused: "
          "templates/Missing.json: file not found"},
-        {"{\"objects\": [\n  {\"id\": \"a\",,}\n]}", "scenes/Bad.json:2:14: malformed JSON"},
+        {"{\"objects\": [\n  {\"id\": \"a\",,}\n]}",
+         "scenes/Bad.json:2:14: malformed JSON while reading an object key: unexpected ','; expected string literal"},
+        {"{\"objects\": [\n  {\"id\": \"a\"}", "scenes/Bad.json:2:14: malformed JSON while reading an array: unexpected end of input; expected ']'"},
+        // A misspelled field is named as unknown, not as the default it left behind.
+        {R"({"objects": [{"id": "a", "components": [{"type": "Pace", "_sped": 5}]}]})",
+         "scenes/Bad.json: object 'a', component 'Pace', field '_sped': unknown field (did you mean '_speed'?)"},
+        {R"({"objects": [{"id": "a", "components": [{"type": "Pace"}]}]})",
+         "scenes/Bad.json: object 'a', component 'Pace', field '_speed': must be above 0"},
+        {R"({"objects": [{"id": "a", "positon": [0, 0, 0]}]})",
+         "scenes/Bad.json: object 'a', field 'positon': unknown field (did you mean 'position'?)"},
+        // Objects without an id are named by their names under their parents, else by their place.
+        {R"({"objects": [{"id": "a"}, {"name": "Gate", "children": [{"name": "Post", "layer": 40}]}]})",
+         "scenes/Bad.json: object 'Gate/Post', field 'layer'"},
+        {R"({"objects": [{"id": "a"}, {"layer": 40}]})", "scenes/Bad.json: object 'objects[1]', field 'layer'"},
     };
     for (const Case& c : cases) {
         std::string error = Error(c.text);
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nwanted: " << c.message;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
     }
     std::string nested;
     try {
@@ -170,7 +195,7 @@ TEST_F(LoaderTest, StartUpPutsOffTemplateChecks) {
     engine.Frames(1);
     EXPECT_EQ(runtime::Resources::LastRefusal(),
               "data/Shelf.json: component 'Shelf', field '_items[1]': asset 'templates/Bad.json' was refused: "
-              "templates/Bad.json: object 'b', component 'Recorder', field '_lable': unknown field");
+              "templates/Bad.json: object 'b', component 'Recorder', field '_lable': unknown field (did you mean '_label'?)");
     EXPECT_TRUE(runtime::Application::QuitRequested());
 
     // Once the start-up is over a bad template is refused when it is named.

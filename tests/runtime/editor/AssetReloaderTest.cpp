@@ -95,7 +95,7 @@ TEST_F(AssetReloaderTest, NothingTakenWhileAFileIsRefused) {
     EXPECT_EQ(box->Description()["name"], "Box");
     EXPECT_FALSE(box->Description().contains("components"));
     ASSERT_EQ(reloader->Errors().size(), 1u);
-    EXPECT_NE(reloader->Errors()[0].find("templates/Box.json: object 'root', component 'Nothing'"), std::string::npos)
+    EXPECT_NE(reloader->Errors()[0].find("templates/Box.json: object 'Box', component 'Nothing'"), std::string::npos)
         << reloader->Errors()[0];
     ASSERT_EQ(errorLines.size(), 1u);
 
