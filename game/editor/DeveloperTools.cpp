@@ -5,12 +5,21 @@
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/editor/AssetReloader.h"
+#include "runtime/imgui/DebugInspector.h"
 #include "runtime/log/Log.h"
+#include "runtime/scene/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 
 namespace Main::Editor {
 
 bool DeveloperTools::Install(runtime::Engine& engine, const DeveloperOptions& options, std::string& error) {
     LevelEditor* editor = nullptr;
+    if (options.windowed) {
+        // F1 opens the inspector in every scene, the samples and a new game's own too.
+        auto tools = runtime::GameObject::Create("Developer Inspector");
+        runtime::DontDestroyOnLoad(*tools);
+        tools->AddComponent<runtime::DebugInspector>();
+    }
     if (options.windowed || options.edit >= 0) {
         editor = &LevelEditor::Install(engine);
         editor->SetTestLevel(options.level);

@@ -2,12 +2,13 @@
 
 #include "engine/camera/IVirtualCamerasManager.h"
 #include "engine/di/DIContainer.h"
+#include "engine/di/RequiredService.h"
 #include "runtime/assets/FieldVisitor.h"
 
 namespace Main::Samples {
 
 void CameraSwitchButton::Awake() {
-    m_Cameras = Engine::DI::DIContainer::AsSingle<Engine::IVirtualCamerasManager>();
+    m_Cameras = Engine::DI::RequiredService::Get<Engine::IVirtualCamerasManager>(*this, "IVirtualCamerasManager");
 }
 
 void CameraSwitchButton::Switch() {

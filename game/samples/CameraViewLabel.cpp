@@ -5,6 +5,7 @@
 #include "engine/camera/CameraView.h"
 #include "engine/camera/IVirtualCamerasManager.h"
 #include "engine/di/DIContainer.h"
+#include "engine/di/RequiredService.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/camera/CameraBrain.h"
@@ -13,7 +14,7 @@
 namespace Main::Samples {
 
 void CameraViewLabel::Awake() {
-    m_Cameras = Engine::DI::DIContainer::AsSingle<Engine::IVirtualCamerasManager>();
+    m_Cameras = Engine::DI::RequiredService::Get<Engine::IVirtualCamerasManager>(*this, "IVirtualCamerasManager");
 }
 
 void CameraViewLabel::LateUpdate() {

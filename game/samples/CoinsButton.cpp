@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/di/DIContainer.h"
+#include "engine/di/RequiredService.h"
 #include "engine/money/IMoneyManager.h"
 #include "runtime/assets/FieldVisitor.h"
 #include "runtime/ui/Text.h"
@@ -10,7 +11,7 @@
 namespace Main::Samples {
 
 void CoinsButton::Awake() {
-    m_Money = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
+    m_Money = Engine::DI::RequiredService::Get<Engine::IMoneyManager>(*this, "IMoneyManager");
 }
 
 void CoinsButton::Add() {

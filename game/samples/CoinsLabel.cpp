@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/di/DIContainer.h"
+#include "engine/di/RequiredService.h"
 #include "engine/money/IMoneyManager.h"
 #include "engine/money/MoneyCounter.h"
 #include "engine/money/Normalization.h"
@@ -13,7 +14,7 @@
 namespace Main::Samples {
 
 void CoinsLabel::Awake() {
-    m_Money = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
+    m_Money = Engine::DI::RequiredService::Get<Engine::IMoneyManager>(*this, "IMoneyManager");
 }
 
 void CoinsLabel::OnEnable() {

@@ -10,6 +10,7 @@
 #include "game/samples/ProgressButtons.h"
 #include "game/samples/RewardedVideoButton.h"
 #include "game/samples/SampleSceneLink.h"
+#include "game/samples/Spinner.h"
 #include "game/samples/UpgradableTower.h"
 #include "runtime/assets/TypeRegistry.h"
 #include "runtime/ui/UiMethods.h"
@@ -29,6 +30,7 @@ void RegisterSamplesLibrary() {
     registry.Register<ProgressButtons>("ProgressButtons");
     registry.Register<RewardedVideoButton>("RewardedVideoButton");
     registry.Register<BannerSwitch>("BannerSwitch");
+    registry.Register<Spinner>("Spinner");
 
     using runtime::UiMethods;
     UiMethods::Register<SampleSceneLink>("Open", &SampleSceneLink::Open);

@@ -5,6 +5,7 @@
 
 #include "engine/balance/BalanceInfo.h"
 #include "engine/di/DIContainer.h"
+#include "engine/di/RequiredService.h"
 #include "engine/money/IMoneyManager.h"
 #include "engine/money/Normalization.h"
 #include "engine/upgrade/IUpgradable.h"
@@ -21,7 +22,7 @@ void UpgradableTower::Awake() {
     // Upgrades accumulate across scene loads; the newest live one of the name is this scene's.
     for (const auto& entry : Engine::DI::DIContainer::ToArray<Engine::IUpgradable>())
         if (auto upgrade = entry.Lock(); upgrade && upgrade->Name() == _upgradeName) m_Upgrade = upgrade;
-    m_Money = Engine::DI::DIContainer::AsSingle<Engine::IMoneyManager>();
+    m_Money = Engine::DI::RequiredService::Get<Engine::IMoneyManager>(*this, "IMoneyManager");
     if (!m_Upgrade) {
         runtime::Log::Error("UpgradableTower: no upgrade named '" + _upgradeName + "' in the container");
         return;
