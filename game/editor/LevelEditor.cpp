@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/di/DIContainer.h"
+#include "game/gameplay/main/Enemy.h"
 #include "game/checker/LevelChecker.h"
 #include "game/editor/LevelPalette.h"
 #include "game/gameplay/TestLevelOption.h"
@@ -109,6 +110,7 @@ LevelEditor::LevelEditor() = default;
 LevelEditor::~LevelEditor() {
     if (m_LogToken != 0) runtime::Log::Unsubscribe(m_LogToken);
     if (s_Current == this) s_Current = nullptr;
+    main::Enemy::ShuffleStartPlaces(true);
 }
 
 LevelEditor& LevelEditor::Install(runtime::Engine& engine) {
@@ -160,13 +162,19 @@ bool LevelEditor::Open(int index, std::string& error) {
     m_Path = m_Model->Document().Path();
     m_LevelIndex = index;
     m_TestLevel = index;
-    m_Mode = Mode::Editing;
+    SetMode(Mode::Editing);
     m_Framed = false;
     m_Messages.clear();
     runtime::Log::Info("Editing level " + std::to_string(index) + " (" + m_Path + ")");
     ShowEdited();
     RequestView();
     return true;
+}
+
+void LevelEditor::SetMode(Mode mode) {
+    m_Mode = mode;
+    // Enemies stand at their saved places while edited; play shuffles them as the game does.
+    main::Enemy::ShuffleStartPlaces(mode != Mode::Editing);
 }
 
 void LevelEditor::Close() {
@@ -179,7 +187,7 @@ void LevelEditor::Close() {
             runtime::Log::Error(error.what());
         }
     }
-    m_Mode = Mode::Off;
+    SetMode(Mode::Off);
     m_Model.reset();
     m_Dragging = false;
     runtime::Time::SetTimeScale(1.f);
@@ -191,7 +199,7 @@ void LevelEditor::Play() {
     if (m_Mode != Mode::Editing) return;
     m_Model->Commit("Change");
     ShowEdited();
-    m_Mode = Mode::Playing;
+    SetMode(Mode::Playing);
     m_Dragging = false;
     runtime::Time::SetTimeScale(1.f);
     runtime::Log::Info("Playing the edited level " + std::to_string(m_LevelIndex));
@@ -201,7 +209,7 @@ void LevelEditor::Play() {
 
 void LevelEditor::BackToEditor() {
     if (m_Mode != Mode::Playing) return;
-    m_Mode = Mode::Editing;
+    SetMode(Mode::Editing);
     ShowEdited();
     RequestView();
 }

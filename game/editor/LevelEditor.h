@@ -94,6 +94,7 @@ private:
     void Frame(const runtime::GameObject* node);
     glm::vec3 ViewGroundPoint() const;
     void Report(const std::string& message, bool error);
+    void SetMode(Mode mode);
 
     Mode m_Mode = Mode::Off;
     int m_TestLevel = -1;

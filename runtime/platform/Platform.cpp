@@ -30,8 +30,14 @@ std::shared_ptr<Platform> Platform::Create(const PlatformOptions& options, std::
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow("Rope Guard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    PlatformOptions sized = options;
+    SDL_Rect usable{};
+    if (options.fitToDisplay && !options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        FitWindowToArea(sized, usable.w, usable.h))
+        Log::Info("Window " + std::to_string(sized.width) + "x" + std::to_string(sized.height) + " to fit the display's " +
+                  std::to_string(usable.w) + "x" + std::to_string(usable.h) + " (--window WxH picks a size)");
+    SDL_Window* window = SDL_CreateWindow("Rope Guard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, sized.width,
+                                          sized.height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,5 +1,6 @@
 #include "runtime/platform/PlatformOptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +44,19 @@ bool DisplayAvailable() {
 #else
     return true;
 #endif
+}
+
+bool FitWindowToArea(PlatformOptions& options, int usableWidth, int usableHeight) {
+    // The title bar and borders lie outside the size SDL is given.
+    const int frameWidth = 16;
+    const int frameHeight = 48;
+    if (usableWidth <= frameWidth || usableHeight <= frameHeight) return false;
+    const int width = std::min(options.width, usableWidth - frameWidth);
+    const int height = std::min(options.height, usableHeight - frameHeight);
+    if (width == options.width && height == options.height) return false;
+    options.width = width;
+    options.height = height;
+    return true;
 }
 
 void RegisterPresentationLibraries() {

@@ -19,10 +19,16 @@ struct PlatformOptions {
     std::string window;
     // The run ends by itself (a frame or time limit), so it may render offscreen when no display exists.
     bool bounded = false;
+    // A size nobody asked for (the editor's default): shrunk to the display's usable area so that
+    // no panel falls off a small screen.
+    bool fitToDisplay = false;
 };
 
 // Parses "WxH" into the options; false with a message for a malformed or out-of-range size.
 bool ParseWindowSize(const std::string& text, PlatformOptions& options, std::string& error);
+// Shrinks the window size to a usable display area (taskbars left out), keeping room for the
+// window's frame; true when it changed.
+bool FitWindowToArea(PlatformOptions& options, int usableWidth, int usableHeight);
 // Whether a window can be shown: a display server is named, or SDL is told which video driver to use.
 bool DisplayAvailable();
 // Registers every presentation type (render, interface, virtual cameras) with the type registry.

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/geometric.hpp>
+#include <vector>
 
 #include "engine/core/IMakeStarted.h"
 #include "engine/di/DIContainer.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/LevelPalette.h"
+#include "game/gameplay/main/Enemy.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/TemplateDocument.h"
 #include "runtime/editor/EditorModel.h"
 #include "runtime/scene/GameObject.h"
+#include "runtime/time/Random.h"
 #include "runtime/time/Time.h"
 #include "runtime/ui/Canvas.h"
 #include "tests/levels/LevelSession.h"
@@ -51,6 +56,12 @@ protected:
     void UntilChecked() {
         for (int i = 0; i < 30 && !editor->CheckDone(); ++i) session->Frames(1);
         ASSERT_TRUE(editor->CheckDone());
+    }
+    std::vector<glm::vec3> Enemies() {
+        std::vector<glm::vec3> places;
+        for (auto* enemy : session->Get().FindObjectsOfType<main::Enemy>(true))
+            places.push_back(enemy->GetTransform().GetPosition());
+        return places;
     }
     bool Said(const std::string& text) {
         for (const std::string& message : editor->Messages())
@@ -118,6 +129,31 @@ TEST_F(EditorSessionTest, EditSaveCheckPlayAndComeBack) {
     EXPECT_NE(session->Get().FindGameObject("FinishLine"), nullptr);
     EXPECT_FALSE(ScreensShown());
     EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
+}
+
+// While edited, enemies stand where the file places them, edit after edit; play shuffles them.
+TEST_F(EditorSessionTest, EnemiesStandAtTheirSavedPlacesUntilPlay) {
+    runtime::Random::InitState(5);
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    const std::vector<glm::vec3> edited = Enemies();
+    ASSERT_FALSE(edited.empty());
+    runtime::EditorModel& model = *editor->Model();
+    model.Move(*model.Document().FindNode("ropeA"), {3.f, 0.9f, 9.f});
+    session->Frames(3);
+    const std::vector<glm::vec3> again = Enemies();
+    ASSERT_EQ(again.size(), edited.size());
+    for (size_t i = 0; i < edited.size(); ++i) EXPECT_LT(glm::distance(again[i], edited[i]), 1e-3f) << i;
+
+    editor->Play();
+    session->Frames(3);
+    const std::vector<glm::vec3> played = Enemies();
+    ASSERT_EQ(played.size(), edited.size());
+    float moved = 0.f;
+    for (size_t i = 0; i < edited.size(); ++i) moved = std::max(moved, glm::distance(played[i], edited[i]));
+    EXPECT_GE(moved, 1.f) << "play does not shuffle the start places";
 }
 
 }  // namespace levels_test

@@ -44,6 +44,12 @@ std::vector<glm::vec3> Enemy::StartPlaces() const {
     return places;
 }
 
+namespace {
+bool s_ShuffleStartPlaces = true;
+}  // namespace
+
+void Enemy::ShuffleStartPlaces(bool shuffle) { s_ShuffleStartPlaces = shuffle; }
+
 void Enemy::Start() {
     DefineComponents();
     Initialize();
@@ -54,9 +60,11 @@ void Enemy::Start() {
         }
     }
     m_Home = GetTransform().GetPosition();
-    int a = runtime::Random::Range(kShuffleLow, kShuffleHigh);
-    int b = runtime::Random::Range(kShuffleLow, kShuffleHigh);
-    GetTransform().Translate(glm::vec3(static_cast<float>(a), 0.f, static_cast<float>(b)));
+    if (s_ShuffleStartPlaces) {
+        int a = runtime::Random::Range(kShuffleLow, kShuffleHigh);
+        int b = runtime::Random::Range(kShuffleLow, kShuffleHigh);
+        GetTransform().Translate(glm::vec3(static_cast<float>(a), 0.f, static_cast<float>(b)));
+    }
     if (AgentNavMeshDestination* move = _movement.Get(); move && move->IsEnabled()) move->SetEnabled(false);
 }
 

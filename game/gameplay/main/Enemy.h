@@ -30,6 +30,8 @@ public:
     void Awake() override;
     // Defines and initialises itself, freezes its ragdoll, shuffles its place, stops its movement.
     void Start() override;
+    // Whether Start shuffles the place (on, except while the level editor shows the saved places).
+    static void ShuffleStartPlaces(bool shuffle);
     // Re-aims the chase at the runner while moving, alive and the level not failed.
     void Update() override;
 

@@ -266,6 +266,29 @@ TEST_F(PlatformEvents, SleepTimeoutKeepsTheScreenOn) {
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
+// The editor's default window shrinks to a small screen's usable area and keeps its size on a
+// large one.
+TEST(PlatformOptionsTest, TheEditorsDefaultWindowFitsTheScreen) {
+    struct Case {
+        int usableWidth, usableHeight;
+        bool changed;
+        int width, height;
+    };
+    const Case cases[] = {{1280, 720, true, 1264, 672},
+                          {1366, 728, true, 1350, 680},
+                          {1920, 1040, false, 1600, 900},
+                          {1280, 1000, true, 1264, 900},
+                          {0, 0, false, 1600, 900}};
+    for (const Case& c : cases) {
+        PlatformOptions options;
+        options.width = 1600;
+        options.height = 900;
+        EXPECT_EQ(FitWindowToArea(options, c.usableWidth, c.usableHeight), c.changed) << c.usableWidth;
+        EXPECT_EQ(options.width, c.width) << c.usableWidth;
+        EXPECT_EQ(options.height, c.height) << c.usableWidth;
+    }
+}
+
 // Headless runs refuse video options.
 TEST(PlatformOptionsTest, WindowSizesAreChecked) {
     struct Case {
