@@ -4,19 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/di/DIContainer.h"
-#include "game/gameplay/main/Enemy.h"
 #include "game/checker/LevelChecker.h"
 #include "game/editor/LevelPalette.h"
 #include "game/gameplay/TestLevelOption.h"
+#include "game/gameplay/main/Enemy.h"
 #include "game/level/ILevelsData.h"
 #include "game/level/Level.h"
 #include "game/level/LevelsContainer.h"
 #include "runtime/app/Application.h"
 #include "runtime/app/Engine.h"
+#include "runtime/assets/AssetWriter.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
 #include "runtime/assets/LoadError.h"
@@ -49,9 +52,18 @@ constexpr int kSettleFrames = 3;
 // Pixels around a node's origin that pick it, and the radius of the drag ring.
 constexpr float kPickRadius = 14.f;
 constexpr float kRingRadius = 22.f;
-constexpr float kSnapStep = 0.5f;
+// The grid steps the Snap menu offers, and how many lines the grid draws to each side.
+constexpr float kSnapSteps[] = {0.25f, 0.5f, 1.f, 2.f};
+constexpr int kGridHalfLines = 20;
+const ImU32 kGridColour = IM_COL32(255, 255, 255, 70);
 
 const ImU32 kRingColour = IM_COL32(255, 210, 40, 255);
+
+glm::vec3 SnapTo(glm::vec3 point, float step) {
+    point.x = std::round(point.x / step) * step;
+    point.z = std::round(point.z / step) * step;
+    return point;
+}
 
 bool CtrlHeld() { return Input::GetKey(Keys::LeftCtrl) || Input::GetKey(Keys::RightCtrl); }
 bool ShiftHeld() { return Input::GetKey(Keys::LeftShift) || Input::GetKey(Keys::RightShift); }
@@ -178,6 +190,7 @@ void LevelEditor::SetMode(Mode mode) {
 }
 
 void LevelEditor::Close() {
+    m_ClosePending = false;
     if (m_Mode == Mode::Off) return;
     // What the game plays again is the level's file, not the unsaved edits.
     if (m_Model && m_Model->Dirty()) {
@@ -349,10 +362,11 @@ void LevelEditor::HandleKeys() {
             std::string error;
             if (!Open(std::max(index, 0), error)) runtime::Log::Error("Editor: " + error);
         } else {
-            Close();
+            RequestClose();
         }
         return;
     }
+    if (m_ClosePending) return;
     if (Input::GetKeyDown(Keys::F5)) {
         if (m_Mode == Mode::Editing) {
             Play();
@@ -371,6 +385,7 @@ void LevelEditor::HandleKeys() {
         }
     }
     if (ctrl && Input::GetKeyDown(Keys::Letter('y'))) m_Model->Redo();
+    if (ctrl && Input::GetKeyDown(Keys::Letter('d'))) Duplicate();
     if (Input::GetKeyDown(Keys::Delete)) {
         if (GameObject* selected = m_Model->Selected()) LevelPalette::Delete(*m_Model, *selected);
     }
@@ -461,8 +476,139 @@ void LevelEditor::Draw() {
     ImGui::End();
     DrawInspector();
     DrawMessages();
+    if (m_ClosePending) {
+        DrawCloseQuestion();
+        return;
+    }
+    if (m_Snap) DrawGrid();
     HandleView();
     DrawHandle();
+}
+
+void LevelEditor::DrawCloseQuestion() {
+    ImGui::SetNextWindowPos(ImVec2(runtime::Screen::Width() * 0.5f, runtime::Screen::Height() * 0.4f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::Begin("Unsaved edits", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::Text("Level %d has edits that are not saved.", m_LevelIndex);
+    if (ImGui::Button("Save and close")) AnswerClose(CloseAnswer::Save);
+    ImGui::SameLine();
+    if (ImGui::Button("Close without saving")) AnswerClose(CloseAnswer::Discard);
+    ImGui::SameLine();
+    if (ImGui::Button("Keep editing")) AnswerClose(CloseAnswer::Stay);
+    ImGui::End();
+}
+
+void LevelEditor::DrawGrid() {
+    runtime::Camera* camera = runtime::Camera::Main();
+    if (camera == nullptr) return;
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
+    const glm::vec3 center = SnapTo(m_Camera.Target(), m_SnapStep);
+    const float reach = m_SnapStep * kGridHalfLines;
+    auto line = [&](glm::vec3 from, glm::vec3 to) {
+        glm::vec3 a = camera->WorldToScreenPoint(from);
+        glm::vec3 b = camera->WorldToScreenPoint(to);
+        if (a.z <= 0.f || b.z <= 0.f) return;
+        draw->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), kGridColour, 1.f);
+    };
+    for (int i = -kGridHalfLines; i <= kGridHalfLines; ++i) {
+        const float offset = static_cast<float>(i) * m_SnapStep;
+        line(center + glm::vec3(offset, 0.f, -reach), center + glm::vec3(offset, 0.f, reach));
+        line(center + glm::vec3(-reach, 0.f, offset), center + glm::vec3(reach, 0.f, offset));
+    }
+}
+
+void LevelEditor::RequestClose() {
+    if (m_Mode == Mode::Off) return;
+    if (m_Model && m_Model->Dirty()) {
+        m_ClosePending = true;
+        return;
+    }
+    Close();
+}
+
+void LevelEditor::AnswerClose(CloseAnswer answer) {
+    if (!m_ClosePending) return;
+    m_ClosePending = false;
+    if (answer == CloseAnswer::Stay) return;
+    if (answer == CloseAnswer::Save && !Save()) return;
+    Close();
+}
+
+void LevelEditor::SetSnap(bool snap, float step) {
+    m_Snap = snap;
+    if (step > 0.f) m_SnapStep = step;
+}
+
+glm::vec3 LevelEditor::Snapped(const glm::vec3& point) const { return m_Snap ? SnapTo(point, m_SnapStep) : point; }
+
+void LevelEditor::AddItem(int paletteIndex) {
+    const auto& entries = LevelPalette::Entries();
+    if (!m_Model || paletteIndex < 0 || paletteIndex >= static_cast<int>(entries.size())) return;
+    try {
+        LevelPalette::Add(*m_Model, entries[static_cast<size_t>(paletteIndex)].item, Snapped(ViewGroundPoint()));
+    } catch (const runtime::LoadError& error) {
+        Report(error.what(), true);
+    }
+}
+
+bool LevelEditor::NewLevel(std::string& error) {
+    if (!m_Model) {
+        error = "open a level first: the new one starts as a copy of it";
+        return false;
+    }
+    try {
+        auto container = runtime::Assets::Load<Level::LevelsContainer>(TestLevelOption::kContainerPath);
+        if (container->levelsGroup.empty()) {
+            error = std::string(TestLevelOption::kContainerPath) + " has no level group";
+            return false;
+        }
+        Level::LevelsGroup& group = container->levelsGroup.front();
+        const int index = group.totalLevels();
+        const std::string name = "Level" + std::to_string(index);
+        const std::string path = "templates/levels/" + name + ".json";
+        const std::string info = "data/levels/LevelInfo" + std::to_string(index) + ".json";
+        for (const std::string& taken : {path, info})
+            if (runtime::FileSystem::AssetExists(taken)) {
+                error = taken + " exists already; the group has " + std::to_string(index) + " levels";
+                return false;
+            }
+        nlohmann::json description = nlohmann::json::parse(m_Model->Text());
+        description["name"] = name;
+        if (description.contains("components"))
+            for (nlohmann::json& component : description["components"])
+                if (component.value("type", "") == "Level") component["_levelInfo"] = info;
+        // The template names its info asset, which must exist before the template is read.
+        if (!runtime::AssetWriter::WriteFile(info, "{\n  \"type\": \"LevelInfoSO\"\n}\n", error)) return false;
+        std::string text;
+        try {
+            text = runtime::TemplateDocument::FromDescription(description, path)->Text();
+        } catch (const runtime::LoadError&) {
+            std::filesystem::remove(std::filesystem::path(runtime::FileSystem::AssetFolder()) / info);
+            throw;
+        }
+        if (!runtime::AssetWriter::WriteFile(path, text, error)) return false;
+        group._levels.push_back(runtime::Assets::LoadTemplate(path));
+        if (!runtime::AssetWriter::WriteFile(TestLevelOption::kContainerPath, runtime::AssetWriter::Text(*container), error))
+            return false;
+        runtime::Log::Info("New level " + std::to_string(index) + ": " + path + " (copied from level " +
+                           std::to_string(m_LevelIndex) + "), added to the level group");
+        return Open(index, error);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+}
+
+void LevelEditor::Duplicate() {
+    if (!m_Model || m_Mode != Mode::Editing) return;
+    GameObject* selected = m_Model->Selected();
+    if (selected == nullptr || selected == &m_Model->Document().Root()) return;
+    try {
+        LevelPalette::Duplicate(*m_Model, *selected, {m_Snap ? m_SnapStep : 1.f, 0.f, 0.f});
+    } catch (const runtime::LoadError& error) {
+        Report(error.what(), true);
+    }
 }
 
 void LevelEditor::DrawToolbar() {
@@ -487,29 +633,42 @@ void LevelEditor::DrawToolbar() {
     ImGui::SameLine();
     if (ImGui::Button("Add...")) ImGui::OpenPopup("add");
     if (ImGui::BeginPopup("add")) {
-        for (const LevelPalette::Entry& entry : LevelPalette::Entries()) {
-            if (!ImGui::Selectable(entry.label)) continue;
-            try {
-                LevelPalette::Add(*m_Model, entry.item, ViewGroundPoint());
-            } catch (const runtime::LoadError& error) {
-                Report(error.what(), true);
-            }
-        }
+        const auto& entries = LevelPalette::Entries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (ImGui::Selectable(entries[i].label)) AddItem(static_cast<int>(i));
         ImGui::EndPopup();
     }
     ImGui::SameLine();
     ImGui::BeginDisabled(m_Model->Selected() == nullptr || m_Model->Selected() == &m_Model->Document().Root());
     if (ImGui::Button("Delete")) LevelPalette::Delete(*m_Model, *m_Model->Selected());
+    ImGui::SameLine();
+    if (ImGui::Button("Duplicate")) Duplicate();
     ImGui::EndDisabled();
     ImGui::SameLine();
     ImGui::Checkbox("Snap", &m_Snap);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::GetFontSize() * 4.5f);
+    char stepText[16];
+    std::snprintf(stepText, sizeof stepText, "%g", m_SnapStep);
+    if (ImGui::BeginCombo("step", stepText)) {
+        for (float step : kSnapSteps) {
+            std::snprintf(stepText, sizeof stepText, "%g", step);
+            if (ImGui::Selectable(stepText, step == m_SnapStep)) m_SnapStep = step;
+        }
+        ImGui::EndCombo();
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("New level")) {
+        std::string error;
+        if (!NewLevel(error)) Report("New level: " + error, true);
+    }
     ImGui::SameLine();
     if (ImGui::Button("Play")) Play();
     ImGui::SameLine();
     bool close = ImGui::Button("Close");
     m_Panels.push_back({{0.f, 0.f}, {width, ImGui::GetWindowPos().y + ImGui::GetWindowSize().y}});
     ImGui::End();
-    if (close) Close();
+    if (close) RequestClose();
 }
 
 void LevelEditor::DrawHierarchy(GameObject& node) {
@@ -627,10 +786,7 @@ void LevelEditor::HandleView() {
         }
         if (auto point = OnPlane(ray, m_DragHeight)) {
             glm::vec3 world = *point + m_DragOffset;
-            if (m_Snap || io.KeyCtrl) {
-                world.x = std::round(world.x / kSnapStep) * kSnapStep;
-                world.z = std::round(world.z / kSnapStep) * kSnapStep;
-            }
+            if (m_Snap || io.KeyCtrl) world = SnapTo(world, m_SnapStep);
             GameObject* parent = live->GetParent();
             glm::vec3 local = parent ? parent->GetTransform().InverseTransformPoint(world) : world;
             m_Model->MoveTo(local);

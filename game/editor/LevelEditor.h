@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,10 +26,11 @@ namespace Main::Editor {
 // level checker; playing runs the edited level under the game's rules and comes back to it.
 //
 // Mouse: left click picks, left drag on the selected object's ring moves it on the ground (Ctrl or
-// the snap switch: half-unit steps); right drag orbits, Shift + right drag or middle drag pans, the
-// wheel zooms. Keys: F2 opens and closes the editor, F5 plays and comes back, Ctrl+S saves,
-// Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z redoes, Delete deletes the selected object, F frames it,
-// Escape clears the selection.
+// the snap switch: steps of the grid, drawn while snapping); right drag orbits, Shift + right drag
+// or middle drag pans, the wheel zooms. Keys: F2 opens and closes the editor (asking first about
+// unsaved edits), F5 plays and comes back, Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z
+// redoes, Ctrl+D duplicates, Delete deletes the selected object, F frames it, Escape clears the
+// selection.
 class LevelEditor : public runtime::Subsystem {
 public:
     enum class Mode { Off, Editing, Playing };
@@ -48,6 +50,26 @@ public:
     bool Open(int index, std::string& error);
     // Leaves the editor: the level is played as the game would (unsaved edits are dropped).
     void Close();
+    // F2 and Close: leaves at once when everything is saved, else asks first (ClosePending).
+    void RequestClose();
+    // True while the editor asks whether to save the edits before leaving.
+    bool ClosePending() const { return m_ClosePending; }
+    // The answer: save and leave (stays when the save fails), leave without saving, or stay.
+    enum class CloseAnswer { Save, Discard, Stay };
+    void AnswerClose(CloseAnswer answer);
+    // Snapping of added and dragged objects to the grid, and the grid's step in units.
+    void SetSnap(bool snap, float step);
+    bool Snap() const { return m_Snap; }
+    float SnapStep() const { return m_SnapStep; }
+    // A point on the ground rounded to the grid when snapping is on (height kept).
+    glm::vec3 Snapped(const glm::vec3& point) const;
+    // Adds a palette item at the middle of the view (snapped), as the Add menu does.
+    void AddItem(int paletteIndex);
+    // Copies the selected object (and what is below it) one grid step aside and selects the copy.
+    void Duplicate();
+    // Makes a new level from the open one as it stands: the next index's template and info asset,
+    // appended to the level group, then opens it. False with the reason.
+    bool NewLevel(std::string& error);
     // Plays the edited level from its start; the editor comes back with BackToEditor.
     void Play();
     void BackToEditor();
@@ -91,6 +113,8 @@ private:
     void DrawInspector();
     void DrawMessages();
     void DrawHandle();
+    void DrawGrid();
+    void DrawCloseQuestion();
     void Frame(const runtime::GameObject* node);
     glm::vec3 ViewGroundPoint() const;
     void Report(const std::string& message, bool error);
@@ -111,6 +135,8 @@ private:
     std::vector<std::string> m_LoadErrors;
     std::vector<std::string> m_Messages;
     bool m_Snap = false;
+    float m_SnapStep = 0.5f;
+    bool m_ClosePending = false;
     bool m_Dragging = false;
     bool m_CameraDrag = false;
     glm::vec3 m_DragOffset{0.f};

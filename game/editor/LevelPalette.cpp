@@ -1,6 +1,9 @@
 #include "game/editor/LevelPalette.h"
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "game/gameplay/Player.h"
@@ -139,6 +142,71 @@ std::vector<GameObject*> LevelPalette::Add(runtime::EditorModel& model, Item ite
             return AddWayPoint(model, {at.x, 0.f, at.z});
     }
     return {};
+}
+
+namespace {
+
+// Gives every id of a copied description a fresh one, and points the copy's own references
+// (component fields naming an id of the copy) at them.
+void RenameIds(json& copy, TemplateDocument& document) {
+    std::map<std::string, std::string> fresh;
+    std::vector<json*> components;
+    std::function<void(json&)> rename = [&](json& entry) {
+        if (entry.contains("id") && entry["id"].is_string()) {
+            std::string id = entry["id"].get<std::string>();
+            std::string next = document.FreshId(id);
+            // Fresh ids of one copy must differ from each other too.
+            for (int n = 2; std::any_of(fresh.begin(), fresh.end(), [&](const auto& pair) { return pair.second == next; }); ++n)
+                next = document.FreshId(id + std::to_string(n));
+            fresh[id] = next;
+            entry["id"] = next;
+        }
+    };
+    std::function<void(json&)> walk = [&](json& object) {
+        rename(object);
+        if (object.contains("components"))
+            for (json& component : object["components"]) {
+                rename(component);
+                components.push_back(&component);
+            }
+        if (object.contains("children"))
+            for (json& child : object["children"]) walk(child);
+    };
+    walk(copy);
+    std::function<void(json&)> follow = [&](json& value) {
+        if (value.is_string()) {
+            auto it = fresh.find(value.get<std::string>());
+            if (it != fresh.end()) value = it->second;
+        } else if (value.is_array() || value.is_object()) {
+            for (json& element : value) follow(element);
+        }
+    };
+    for (json* component : components)
+        for (auto it = component->begin(); it != component->end(); ++it)
+            if (it.key() != "type" && it.key() != "id") follow(it.value());
+}
+
+}  // namespace
+
+std::vector<GameObject*> LevelPalette::Duplicate(runtime::EditorModel& model, GameObject& node, const glm::vec3& offset) {
+    TemplateDocument& document = model.Document();
+    if (&node == &document.Root() || !document.IsNode(node) || node.GetParent() == nullptr) return {};
+    json description = document.Describe();
+    for (size_t index : model.PathOf(node)) {
+        if (!description.contains("children") || index >= description["children"].size()) return {};
+        json child = description["children"][index];
+        description = child;
+    }
+    RenameIds(description, document);
+    glm::vec3 position = node.GetTransform().GetLocalPosition();
+    GameObject& parent = *node.GetParent();
+    // The offset is in the level's space; the copy's position is in its parent's.
+    glm::vec3 world = parent.GetTransform().TransformPoint(position);
+    glm::vec3 moved = parent.GetTransform().InverseTransformPoint(document.Root().GetTransform().TransformDirection(offset) + world);
+    description["position"] = Vec(moved);
+    if (description.contains("name") && description["name"].is_string())
+        description["name"] = description["name"].get<std::string>() + " copy";
+    return model.Add(parent, {description}, "Duplicate " + node.GetName());
 }
 
 void LevelPalette::Delete(runtime::EditorModel& model, GameObject& node) {

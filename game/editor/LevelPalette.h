@@ -29,6 +29,10 @@ public:
     // a way-point goes into the runner's path after the selected way-point (else at the end).
     // Throws LoadError when the level lacks what the item needs (a way-point needs the runner).
     static std::vector<runtime::GameObject*> Add(runtime::EditorModel& model, Item item, const glm::vec3& at);
+    // Copies a node (and what is below it) as one step, moved by an offset in the level's space,
+    // with fresh ids that its own references follow; selects the copy. The root is not copied.
+    static std::vector<runtime::GameObject*> Duplicate(runtime::EditorModel& model, runtime::GameObject& node,
+                                                       const glm::vec3& offset);
     // Deletes a node as one step, with the ropes tied to it or to anything below it.
     static void Delete(runtime::EditorModel& model, runtime::GameObject& node);
 };

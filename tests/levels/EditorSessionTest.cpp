@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/geometric.hpp>
@@ -10,6 +11,7 @@
 #include "engine/di/DIContainer.h"
 #include "game/editor/LevelEditor.h"
 #include "game/editor/LevelPalette.h"
+#include "game/gameplay/RopeObstacle.h"
 #include "game/gameplay/main/Enemy.h"
 #include "runtime/app/Engine.h"
 #include "runtime/assets/FileSystem.h"
@@ -154,6 +156,109 @@ TEST_F(EditorSessionTest, EnemiesStandAtTheirSavedPlacesUntilPlay) {
     float moved = 0.f;
     for (size_t i = 0; i < edited.size(); ++i) moved = std::max(moved, glm::distance(played[i], edited[i]));
     EXPECT_GE(moved, 1.f) << "play does not shuffle the start places";
+}
+
+// Leaving with unsaved edits asks first: staying keeps them, leaving without saving drops them
+// and leaves the file as it was; with nothing to save the editor closes at once.
+TEST_F(EditorSessionTest, CloseAsksBeforeDroppingUnsavedEdits) {
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    const std::string saved = runtime::TemplateDocument::Load("templates/levels/Level3.json")->Text();
+    runtime::EditorModel& model = *editor->Model();
+    model.Move(*model.Document().FindNode("ropeA"), {3.f, 0.9f, 9.f});
+    editor->RequestClose();
+    EXPECT_TRUE(editor->ClosePending());
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Editing);
+    editor->AnswerClose(LevelEditor::CloseAnswer::Stay);
+    EXPECT_FALSE(editor->ClosePending());
+    ASSERT_NE(editor->Model(), nullptr);
+    EXPECT_TRUE(editor->Model()->Dirty());
+    editor->RequestClose();
+    editor->AnswerClose(LevelEditor::CloseAnswer::Discard);
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Off);
+    EXPECT_EQ(runtime::TemplateDocument::Load("templates/levels/Level3.json")->Text(), saved);
+
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Frames(6);
+    editor->RequestClose();
+    EXPECT_FALSE(editor->ClosePending());
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Off);
+}
+
+// Added objects land on the grid when snapping; Duplicate copies the selection one step aside
+// with ids of its own, as one undoable step.
+TEST_F(EditorSessionTest, AddedObjectsSnapAndDuplicateCopiesTheSelection) {
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    runtime::EditorModel& model = *editor->Model();
+    const auto& entries = Main::Editor::LevelPalette::Entries();
+    int box = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].item == Main::Editor::LevelPalette::Item::Box) box = static_cast<int>(i);
+    ASSERT_GE(box, 0);
+    for (float step : {1.f, 0.25f}) {
+        editor->SetSnap(true, step);
+        editor->AddItem(box);
+        runtime::GameObject* added = model.Selected();
+        ASSERT_NE(added, nullptr);
+        const glm::vec3 at = added->GetTransform().GetPosition();
+        EXPECT_NEAR(std::remainder(at.x, step), 0.f, 1e-4f) << step << ": " << at.x;
+        EXPECT_NEAR(std::remainder(at.z, step), 0.f, 1e-4f) << step << ": " << at.z;
+    }
+
+    runtime::GameObject* original = model.Document().FindNode("ropeA");
+    ASSERT_NE(original, nullptr);
+    const glm::vec3 from = original->GetTransform().GetPosition();
+    auto ropes = [&model] { return model.Document().Root().GetComponentsInChildren<RopeObstacle>(true).size(); };
+    const size_t before = ropes();
+    model.Select(original);
+    editor->SetSnap(true, 1.f);
+    editor->Duplicate();
+    EXPECT_EQ(ropes(), before + 1);
+    runtime::GameObject* copy = model.Selected();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, original);
+    EXPECT_EQ(copy->GetName(), original->GetName() + " copy");
+    EXPECT_NE(model.Document().IdOf(*copy), "ropeA");
+    EXPECT_NEAR(copy->GetTransform().GetPosition().x, from.x + 1.f, 1e-4f);
+    EXPECT_NEAR(copy->GetTransform().GetPosition().z, from.z, 1e-4f);
+    session->Frames(3);
+    EXPECT_NE(session->Get().FindGameObject(copy->GetName()), nullptr);
+    EXPECT_TRUE(model.Undo());
+    EXPECT_EQ(ropes(), before);
+    EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
+}
+
+// A new level starts as a copy of the open one under the next index, with its own info asset,
+// joins the end of the level group and opens in the editor.
+TEST_F(EditorSessionTest, NewLevelJoinsTheGroupAndOpens) {
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    const int index = ShippedLevels();
+    ASSERT_TRUE(editor->NewLevel(error)) << error;
+    session->Frames(6);
+    EXPECT_EQ(editor->GetMode(), LevelEditor::Mode::Editing);
+    EXPECT_EQ(editor->TestLevel(), index);
+    const std::string name = "Level" + std::to_string(index);
+    auto saved = runtime::TemplateDocument::Load("templates/levels/" + name + ".json");
+    EXPECT_EQ(saved->Root().GetName(), name);
+    EXPECT_NE(saved->Text().find("data/levels/LevelInfo" + std::to_string(index) + ".json"), std::string::npos);
+    EXPECT_TRUE(runtime::FileSystem::AssetExists("data/levels/LevelInfo" + std::to_string(index) + ".json"));
+    auto container = runtime::FileSystem::ReadAsset("data/levels/LevelsContainer.json");
+    ASSERT_TRUE(container);
+    EXPECT_NE(container->find("templates/levels/" + name + ".json"), std::string::npos);
+    EXPECT_NE(session->Get().FindGameObject(name), nullptr);
+    // The next one takes the index after it.
+    std::string again;
+    EXPECT_TRUE(editor->NewLevel(again)) << again;
+    EXPECT_EQ(editor->TestLevel(), index + 1);
+    EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
 }
 
 }  // namespace levels_test
