@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     engine->AddSubsystem(std::make_shared<runtime::ImGuiLayer>());
     if (script) script->Attach(*engine);
     Main::Editor::DeveloperOptions developer{options.watch, options.edit, options.edit >= 0 ? options.edit : options.level,
-                                             !options.headless};
+                                             !options.headless, runtime::FileSystem::ExecutablePath()};
     std::string developerError;
     if (!Main::Editor::DeveloperTools::Install(*engine, developer, developerError)) return Fail(developerError);
     if (options.printFirstFrame) {

@@ -1,5 +1,7 @@
 #include "game/editor/DeveloperTools.h"
 
+#include <filesystem>
+
 #include "game/editor/LevelEditor.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "runtime/app/Engine.h"
@@ -23,6 +25,10 @@ bool DeveloperTools::Install(runtime::Engine& engine, const DeveloperOptions& op
     if (options.windowed || options.edit >= 0) {
         editor = &LevelEditor::Install(engine);
         editor->SetTestLevel(options.level);
+        // Winning scripts live beside the assets folder in the source tree (tests/levels).
+        const std::string folder = runtime::FileSystem::AssetFolder();
+        if (!options.executable.empty() && !folder.empty())
+            editor->SetReplay(options.executable, (std::filesystem::path(folder) / ".." / "tests" / "levels").lexically_normal().string());
         if (options.edit >= 0 && !editor->Open(options.edit, error)) return false;
     }
     if (!options.watch && options.edit < 0) return true;

@@ -18,6 +18,8 @@ struct DeveloperOptions {
     int level = -1;
     // A window or an offscreen surface: the editor's key works.
     bool windowed = false;
+    // The running game's executable: the editor replays winning scripts in child runs of it.
+    std::string executable;
 };
 
 // Installs live reload and the level editor as the command line asks.

@@ -12,6 +12,7 @@
 #include "engine/di/DIContainer.h"
 #include "game/checker/LevelChecker.h"
 #include "game/editor/LevelPalette.h"
+#include "game/editor/WinReplay.h"
 #include "game/gameplay/TestLevelOption.h"
 #include "game/gameplay/main/Enemy.h"
 #include "game/level/ILevelsData.h"
@@ -275,11 +276,47 @@ void LevelEditor::RunCheck() {
     if (problems.empty()) {
         m_Messages.push_back("Level check: ok");
         runtime::Log::Info("Level check of " + m_Path + ": ok");
-        return;
     }
     for (const std::string& problem : problems) {
         m_Messages.push_back("Level check: " + problem);
         runtime::Log::Warning("Level check of " + m_Path + ": " + problem);
+    }
+    StartReplay();
+}
+
+void LevelEditor::SetReplay(const std::string& executable, const std::string& scripts, std::vector<uint64_t> seeds) {
+    m_ReplayExecutable = executable;
+    m_ReplayScripts = scripts;
+    m_ReplaySeeds = std::move(seeds);
+}
+
+bool LevelEditor::ReplayRunning() const { return m_Replay && m_Replay->Running(); }
+
+void LevelEditor::StartReplay() {
+    if (m_ReplayExecutable.empty() || m_ReplaySeeds.empty()) return;
+    const std::string script = m_ReplayScripts + "/level_" + std::to_string(m_LevelIndex) + ".win";
+    // A replay of an earlier save still going says nothing of this one.
+    m_Replay = std::make_unique<WinReplay>();
+    std::string why;
+    if (!m_Replay->Start(m_ReplayExecutable, runtime::FileSystem::AssetsRoot(), m_LevelIndex, script, m_ReplaySeeds, why)) {
+        m_Messages.push_back("Replay: " + why);
+        runtime::Log::Warning("Replay of level " + std::to_string(m_LevelIndex) + ": " + why);
+        m_Replay.reset();
+        return;
+    }
+    m_Messages.push_back("Replay: playing " + script + " with " + std::to_string(m_ReplaySeeds.size()) + " seeds...");
+}
+
+void LevelEditor::ReportReplay() {
+    if (!m_Replay) return;
+    std::vector<std::string> results = m_Replay->Results();
+    if (results.empty()) return;
+    m_Replay.reset();
+    for (const std::string& result : results) {
+        m_Messages.push_back("Replay " + result);
+        const bool won = result.size() > 5 && result.compare(result.size() - 5, 5, ": won") == 0;
+        runtime::Log::Write(won ? runtime::LogKind::Info : runtime::LogKind::Warning,
+                            "Replay of level " + std::to_string(m_LevelIndex) + ", " + result);
     }
 }
 
@@ -395,6 +432,7 @@ void LevelEditor::HandleKeys() {
 
 void LevelEditor::AfterUpdate(float) {
     HandleKeys();
+    ReportReplay();
     if (m_Mode != Mode::Editing || !m_Model) return;
     if (m_Model->Revision() != m_ShownRevision && !m_Model->Moving()) {
         ShowEdited();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,11 +20,14 @@ class GameObject;
 
 namespace Main::Editor {
 
+class WinReplay;
+
 // The level editor in the game window. It opens a level of the group before its start (the runner
 // waits, the enemies stand) with a free camera, the level's objects in a hierarchy, an inspector
 // of the selected one, picking by clicking in the view, dragging on the ground, adding the
-// gameplay objects and deleting, undo and redo. Saving writes the level template and runs the
-// level checker; playing runs the edited level under the game's rules and comes back to it.
+// gameplay objects and deleting, undo and redo. Saving writes the level template, runs the level
+// checker and replays the level's winning script over a few seeds; playing runs the edited level
+// under the game's rules and comes back to it.
 //
 // Mouse: left click picks, left drag on the selected object's ring moves it on the ground (Ctrl or
 // the snap switch: steps of the grid, drawn while snapping); right drag orbits, Shift + right drag
@@ -67,6 +71,12 @@ public:
     void AddItem(int paletteIndex);
     // Copies the selected object (and what is below it) one grid step aside and selects the copy.
     void Duplicate();
+    // After each save's check, replays the level's winning script (`<scripts>/level_<index>.win`)
+    // in headless child runs of `executable`, one per seed, and reports each run's end; an empty
+    // executable turns the replay off.
+    void SetReplay(const std::string& executable, const std::string& scripts, std::vector<uint64_t> seeds = {1, 2, 3});
+    // True while the replay after a save is going.
+    bool ReplayRunning() const;
     // Makes a new level from the open one as it stands: the next index's template and info asset,
     // appended to the level group, then opens it. False with the reason.
     bool NewLevel(std::string& error);
@@ -104,6 +114,8 @@ private:
     void ShowEdited();
     void RequestView();
     void RunCheck();
+    void StartReplay();
+    void ReportReplay();
     runtime::GameObject* LiveRoot() const;
     runtime::GameObject* LiveOf(const runtime::GameObject& node) const;
     void HandleKeys();
@@ -137,6 +149,10 @@ private:
     bool m_Snap = false;
     float m_SnapStep = 0.5f;
     bool m_ClosePending = false;
+    std::string m_ReplayExecutable;
+    std::string m_ReplayScripts;
+    std::vector<uint64_t> m_ReplaySeeds;
+    std::unique_ptr<WinReplay> m_Replay;
     bool m_Dragging = false;
     bool m_CameraDrag = false;
     glm::vec3 m_DragOffset{0.f};

@@ -18,7 +18,7 @@ TEST(DeveloperTools, F1OpensTheInspectorInEveryScene) {
     testing_support::TempDir data;
     LevelSession session(data.Path());
     std::string error;
-    ASSERT_TRUE(Main::Editor::DeveloperTools::Install(session.Get(), {false, -1, -1, true}, error)) << error;
+    ASSERT_TRUE(Main::Editor::DeveloperTools::Install(session.Get(), {false, -1, -1, true, ""}, error)) << error;
     for (const char* scene : {"Samples", "SampleCoins", "Main"}) {
         session.BeginScene(scene);
         session.Frames(2);

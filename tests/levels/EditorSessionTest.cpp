@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <glm/geometric.hpp>
+#include <thread>
 #include <vector>
 
 #include "engine/core/IMakeStarted.h"
@@ -259,6 +261,36 @@ TEST_F(EditorSessionTest, NewLevelJoinsTheGroupAndOpens) {
     EXPECT_TRUE(editor->NewLevel(again)) << again;
     EXPECT_EQ(editor->TestLevel(), index + 1);
     EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
+}
+
+// A save replays the level's winning script headless: a win says so; a layout change that breaks
+// a step of the script names the step.
+TEST_F(EditorSessionTest, SaveReplaysTheWinningScript) {
+    editor->SetReplay(ROPEGUARD_EXE, std::string(std::getenv("ROPEGUARD_SOURCE")) + "/tests/levels", {1});
+    std::string error;
+    ASSERT_TRUE(editor->Open(3, error)) << error;
+    session->Begin();
+    session->Frames(6);
+    auto replayed = [this] {
+        ASSERT_TRUE(editor->Save());
+        UntilChecked();
+        for (int i = 0; i < 3000 && editor->ReplayRunning(); ++i) {
+            session->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        session->Frames(1);
+        ASSERT_FALSE(editor->ReplayRunning());
+    };
+    replayed();
+    EXPECT_TRUE(Said("Replay seed 1: won")) << testing::PrintToString(editor->Messages());
+
+    // The script taps RopeA: renamed, the step cannot be played.
+    runtime::EditorModel& model = *editor->Model();
+    runtime::GameObject* rope = model.Document().FindNode("ropeA");
+    ASSERT_NE(rope, nullptr);
+    model.Edit("Rename", [rope](runtime::TemplateDocument&) { rope->SetName("RopeRenamed"); });
+    replayed();
+    EXPECT_TRUE(Said("Replay seed 1: step failed: input script line 3")) << testing::PrintToString(editor->Messages());
 }
 
 }  // namespace levels_test
