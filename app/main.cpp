@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     std::string assetsError;
     if (!options.assets.empty() && !runtime::FileSystem::OpenAssets(options.assets, assetsError)) return Fail(assetsError);
     std::string looked;
+#if !defined(__ANDROID__)
     if (options.assets.empty() && std::getenv("ROPEGUARD_ASSETS") == nullptr) {
         // Run from anywhere (its own folder, an install, the repository): the first place that holds the game wins.
         for (const std::string& place :
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
                 break;
         }
     }
+#endif
     if (!runtime::FileSystem::AssetExists("scenes/Loading.json"))
         return Fail("no assets at " + (looked.empty() ? "'" + runtime::FileSystem::AssetsRoot() + "'" : looked) +
                     " (use --assets DIR or FILE.zip)");
