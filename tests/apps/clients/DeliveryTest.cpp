@@ -87,6 +87,14 @@ protected:
         return client;
     }
 
+    // An empty folder and log for the next case of a table.
+    void StartAfresh() {
+        std::filesystem::remove_all(temp.Path());
+        std::filesystem::create_directories(temp.Path());
+        warnings.clear();
+        log.clear();
+    }
+
     // Runs the client's frames until its batch is answered.
     static void Answer(apps::clients::ServiceClient& client) {
         for (int i = 0; i < 4000 && (client.Update(), client.Sending()); ++i)
@@ -231,8 +239,7 @@ TEST_F(DeliveryTest, FailedBatchesRetryWithGrowingWaits) {
                                   {"time-out", {200, "", false, 3.0, {}}}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        std::filesystem::remove_all(temp.Path());
-        std::filesystem::create_directories(temp.Path());
+        StartAfresh();
         bool failing = true;
         collector.SetHandler([&](const CollectedRequest& request) {
             if (EndsWith(request.path, "/events") && failing) return test.failure;
@@ -298,10 +305,7 @@ TEST_F(DeliveryTest, RefusedEventsSettleAloneTheRestDelivered) {
          "HTTP 400"}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        std::filesystem::remove_all(temp.Path());
-        std::filesystem::create_directories(temp.Path());
-        warnings.clear();
-        log.clear();
+        StartAfresh();
         bool refuse = true;
         collector.SetHandler([&](const CollectedRequest& request) {
             if (!EndsWith(request.path, "/events") || !refuse)
@@ -401,10 +405,7 @@ TEST_F(DeliveryTest, RefusedKeyOrCollectionOffKeepsAll) {
         {"/init", {200, R"({"enabled":false,"server_ts":1})", false, 0.0, {}}}};
     for (const auto& [route, refusal] : refusals) {
         SCOPED_TRACE(std::string(route) + " " + refusal.body);
-        std::filesystem::remove_all(temp.Path());
-        std::filesystem::create_directories(temp.Path());
-        warnings.clear();
-        log.clear();
+        StartAfresh();
         collector.SetHandler([&, route = std::string(route),
                               refusal = refusal](const CollectedRequest& request) {
             return EndsWith(request.path, route) ? refusal
@@ -467,8 +468,7 @@ TEST_F(DeliveryTest, FacebookOneActivationPerStartWithTheDevicesIds) {
     for (const runtime::AdvertisingId& advertising :
          {runtime::AdvertisingId{"38400000-8cf0-11bd-b23e-10b96e40000d", false}, runtime::AdvertisingId{"", true}}) {
         SCOPED_TRACE(advertising.id);
-        std::filesystem::remove_all(temp.Path());
-        std::filesystem::create_directories(temp.Path());
+        StartAfresh();
         const size_t before = collector.Requests().size();
         auto client = Facebook([advertising] { return advertising; });
         client->Init([&] {
@@ -526,10 +526,7 @@ TEST_F(DeliveryTest, FacebookRefusedCallsSettledOnlyCredentialsHalt) {
         {"throttled", error(4, "Application request limit reached"), Outcome::Delivered, false, true, ""}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        std::filesystem::remove_all(temp.Path());
-        std::filesystem::create_directories(temp.Path());
-        warnings.clear();
-        log.clear();
+        StartAfresh();
         bool refuse = true;
         collector.SetHandler([&](const CollectedRequest& request) {
             return refuse ? test.answer : testing_support::LoopbackCollector::DefaultAnswer(request);
