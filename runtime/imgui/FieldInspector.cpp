@@ -2,8 +2,10 @@
 
 #include <imgui.h>
 
+#include <cctype>
 #include <cstring>
 
+#include "runtime/assets/FieldList.h"
 #include "runtime/assets/TypeRegistry.h"
 
 namespace runtime {
@@ -13,7 +15,32 @@ void FieldInspector::Inspect(Serializable& target) {
     m_Path.clear();
     m_Arrays.clear();
     m_Hidden = 0;
+    m_Kinds.clear();
+    for (const FieldList::Field& field : FieldList::Of(target)) m_Kinds[field.name] = field.kind;
     target.VisitFields(*this);
+}
+
+std::string FieldInspector::Help(const std::string& field, const std::string& kind) {
+    // Code prefixes say nothing to a designer; camel case reads as words.
+    std::string name = field;
+    if (name.rfind("m_", 0) == 0) name.erase(0, 2);
+    while (!name.empty() && name[0] == '_') name.erase(0, 1);
+    std::string words;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (std::isupper(c) && i > 0 && !std::isupper(static_cast<unsigned char>(name[i - 1]))) words += ' ';
+        words += static_cast<char>(std::tolower(c));
+    }
+    std::string help = words + ": " + kind;
+    if (kind == "whole number" && words.size() >= 4 && words.compare(words.size() - 4, 4, "mask") == 0)
+        help += ", one bit per layer (-1: every layer)";
+    return help;
+}
+
+void FieldInspector::Hint(const char* name) {
+    if (name == nullptr || !m_Path.empty() || !Shown() || !ImGui::IsItemHovered()) return;
+    auto it = m_Kinds.find(name);
+    if (it != m_Kinds.end()) ImGui::SetTooltip("%s", Help(it->first, it->second).c_str());
 }
 
 std::string FieldInspector::Label(const char* name) {
@@ -32,25 +59,30 @@ std::string FieldInspector::Label(const char* name) {
 void FieldInspector::Visit(const char* name, bool& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::Checkbox(label.c_str(), &value);
+    Hint(name);
 }
 void FieldInspector::Visit(const char* name, int& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragInt(label.c_str(), &value);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, int64_t& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragScalar(label.c_str(), ImGuiDataType_S64, &value);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, float& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragFloat(label.c_str(), &value, 0.05f);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, double& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragScalar(label.c_str(), ImGuiDataType_Double, &value, 0.05f);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, std::string& value) {
@@ -59,21 +91,25 @@ void FieldInspector::Visit(const char* name, std::string& value) {
     buffer[sizeof buffer - 1] = '\0';
     std::string label = Label(name);
     if (Shown() && ImGui::InputText(label.c_str(), buffer, sizeof buffer)) value = buffer;
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, glm::vec2& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragFloat2(label.c_str(), &value.x, 0.05f);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, glm::vec3& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::DragFloat3(label.c_str(), &value.x, 0.05f);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, glm::vec4& value) {
     std::string label = Label(name);
     if (Shown()) ImGui::ColorEdit4(label.c_str(), &value.x);
+    Hint(name);
 }
 
 void FieldInspector::Visit(const char* name, glm::quat& value) {
@@ -128,16 +164,19 @@ void FieldInspector::VisitObjectRef(const char* name, ObjectRefSlot& slot) {
     } else {
         ImGui::Text("%s: %s", label.c_str(), slot.current->GetName().c_str());
     }
+    Hint(name);
 }
 
 void FieldInspector::VisitAssetRef(const char* name, AssetRefSlot& slot) {
     std::string label = Label(name);
     if (Shown()) ImGui::Text("%s: %s", label.c_str(), slot.current ? slot.current->GetPath().c_str() : "none");
+    Hint(name);
 }
 
 std::optional<size_t> FieldInspector::BeginArray(const char* name, size_t currentSize) {
     std::string label = Label(name);
     bool open = Shown() && ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), currentSize);
+    Hint(name);
     if (!open) ++m_Hidden;
     m_Path.push_back(label);
     m_Arrays.push_back(Array{open, 0});

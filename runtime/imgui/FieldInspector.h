@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
     void Inspect(Serializable& target);
     // The paths of the fields drawn by the last Inspect, in order.
     const std::vector<std::string>& Drawn() const { return m_Drawn; }
+    // The help a field's tooltip shows: its name in words and what it takes
+    // ("_rigidbodyes" "list of ..." -> "rigidbodyes: list of ...").
+    static std::string Help(const std::string& field, const std::string& kind);
 
     void Visit(const char* name, bool& value) override;
     void Visit(const char* name, int& value) override;
@@ -40,6 +44,8 @@ public:
 private:
     // The label of a field or of the next array element; records its path.
     std::string Label(const char* name);
+    // Shows the help of a top-level field while the widget drawn last is hovered.
+    void Hint(const char* name);
 
     struct Array {
         bool open = false;
@@ -48,6 +54,8 @@ private:
     std::vector<std::string> m_Path;
     std::vector<Array> m_Arrays;
     std::vector<std::string> m_Drawn;
+    // What each top-level field of the inspected object takes.
+    std::map<std::string, std::string> m_Kinds;
     // Depth of closed tree nodes: their fields are walked and recorded but not drawn.
     int m_Hidden = 0;
     bool Shown() const { return m_Hidden == 0; }
