@@ -605,7 +605,8 @@ TEST_F(DeliveryTest, TenjinOpensAndPurchasesWithOneInstallationId) {
     EXPECT_EQ(installations[0], installations[1]) << "generated once and kept";
 
     // A call the service refuses is settled with its reason and the next goes on; a server fault
-    // keeps that call and the ones after it; a system Tenjin does not attribute skips them.
+    // keeps that call and the ones after it; a refused key halts; a system Tenjin does not
+    // attribute skips the calls.
     auto removeStore = [&] {
         for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(Store("Tenjin") + end);
     };
@@ -629,6 +630,14 @@ TEST_F(DeliveryTest, TenjinOpensAndPurchasesWithOneInstallationId) {
     EXPECT_NE(settled[0].reason.find("unknown bundle"), std::string::npos) << settled[0].reason;
     EXPECT_EQ(settled[1].outcome, Outcome::Delivered);
     EXPECT_EQ(client->Queue().Count(), 2u);
+    // A refused key halts, and the two stay queued.
+    collector.SetHandler([](const CollectedRequest&) { return CollectorAnswer{401, "", false, 0.0, {}}; });
+    now = client->RetryAt();
+    client->Update();
+    Answer(*client);
+    EXPECT_TRUE(client->Halted());
+    EXPECT_EQ(client->Queue().Count(), 2u);
+    EXPECT_EQ(log.find("TENJINKEY"), std::string::npos) << log;
     client.reset();
     removeStore();
     runtime::DeviceInfo desktop = phone;
