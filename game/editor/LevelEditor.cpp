@@ -56,6 +56,8 @@ constexpr float kRingRadius = 22.f;
 // The grid steps the Snap menu offers, and how many lines the grid draws to each side.
 constexpr float kSnapSteps[] = {0.25f, 0.5f, 1.f, 2.f};
 constexpr int kGridHalfLines = 20;
+// Degrees Q and E turn the selected object by.
+constexpr float kTurnStep = 15.f;
 const ImU32 kGridColour = IM_COL32(255, 255, 255, 70);
 
 const ImU32 kRingColour = IM_COL32(255, 210, 40, 255);
@@ -423,6 +425,10 @@ void LevelEditor::HandleKeys() {
     }
     if (ctrl && Input::GetKeyDown(Keys::Letter('y'))) m_Model->Redo();
     if (ctrl && Input::GetKeyDown(Keys::Letter('d'))) Duplicate();
+    // Letters typed into a field of the inspector are text, not commands.
+    const bool typing = ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
+    if (!ctrl && !typing && Input::GetKeyDown(Keys::Letter('q'))) TurnSelected(-kTurnStep);
+    if (!ctrl && !typing && Input::GetKeyDown(Keys::Letter('e'))) TurnSelected(kTurnStep);
     if (Input::GetKeyDown(Keys::Delete)) {
         if (GameObject* selected = m_Model->Selected()) LevelPalette::Delete(*m_Model, *selected);
     }
@@ -636,6 +642,15 @@ bool LevelEditor::NewLevel(std::string& error) {
         error = failure.what();
         return false;
     }
+}
+
+void LevelEditor::TurnSelected(float degrees) {
+    if (!m_Model || m_Mode != Mode::Editing) return;
+    GameObject* selected = m_Model->Selected();
+    if (selected == nullptr || selected == &m_Model->Document().Root()) return;
+    glm::vec3 euler = m_Model->Document().EulerAngles(*selected);
+    euler.y = std::remainder(euler.y + degrees, 360.f);
+    m_Model->Rotate(*selected, euler);
 }
 
 void LevelEditor::Duplicate() {

@@ -33,8 +33,8 @@ class WinReplay;
 // the snap switch: steps of the grid, drawn while snapping); right drag orbits, Shift + right drag
 // or middle drag pans, the wheel zooms. Keys: F2 opens and closes the editor (asking first about
 // unsaved edits), F5 plays and comes back, Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y or Ctrl+Shift+Z
-// redoes, Ctrl+D duplicates, Delete deletes the selected object, F frames it, Escape clears the
-// selection.
+// redoes, Ctrl+D duplicates, Q and E turn the selected object by 15 degrees, Delete deletes it,
+// F frames it, Escape clears the selection.
 class LevelEditor : public runtime::Subsystem {
 public:
     enum class Mode { Off, Editing, Playing };
@@ -71,6 +71,8 @@ public:
     void AddItem(int paletteIndex);
     // Copies the selected object (and what is below it) one grid step aside and selects the copy.
     void Duplicate();
+    // Turns the selected object about the vertical axis by degrees, as one step (Q and E: 15).
+    void TurnSelected(float degrees);
     // After each save's check, replays the level's winning script (`<scripts>/level_<index>.win`)
     // in headless child runs of `executable`, one per seed, and reports each run's end; an empty
     // executable turns the replay off.

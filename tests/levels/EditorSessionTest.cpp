@@ -190,8 +190,8 @@ TEST_F(EditorSessionTest, CloseAsksBeforeDroppingUnsavedEdits) {
 }
 
 // Added objects land on the grid when snapping; Duplicate copies the selection one step aside
-// with ids of its own, as one undoable step.
-TEST_F(EditorSessionTest, AddedObjectsSnapAndDuplicateCopiesTheSelection) {
+// with ids of its own, and turning goes in steps about the vertical axis, each undoable.
+TEST_F(EditorSessionTest, AddedObjectsSnapDuplicateAndTurn) {
     std::string error;
     ASSERT_TRUE(editor->Open(3, error)) << error;
     session->Begin();
@@ -232,6 +232,16 @@ TEST_F(EditorSessionTest, AddedObjectsSnapAndDuplicateCopiesTheSelection) {
     EXPECT_NE(session->Get().FindGameObject(copy->GetName()), nullptr);
     EXPECT_TRUE(model.Undo());
     EXPECT_EQ(ropes(), before);
+
+    // Q and E turn the selection about the vertical axis, one undo step each.
+    auto yawOf = [&model] { return model.Document().EulerAngles(*model.Document().FindNode("ropeA")).y; };
+    model.Select(model.Document().FindNode("ropeA"));
+    const float yaw = yawOf();
+    editor->TurnSelected(15.f);
+    editor->TurnSelected(15.f);
+    EXPECT_NEAR(std::remainder(yawOf() - yaw - 30.f, 360.f), 0.f, 1e-3f);
+    EXPECT_TRUE(model.Undo());
+    EXPECT_NEAR(std::remainder(yawOf() - yaw - 15.f, 360.f), 0.f, 1e-3f);
     EXPECT_TRUE(session->Errors().empty()) << testing::PrintToString(session->Errors());
 }
 
