@@ -148,7 +148,7 @@ std::vector<ClearOfLevel::Box> ClearOfLevel::RopesInView(const runtime::Camera& 
 
 void ClearOfLevel::Start() {
     auto data = Engine::DI::DIContainer::AsSingle<Main::Level::ILevelsData>();
-    if (runtime::Text* title = _compactTitle.Get(); title && data) title->SetText(PanelPlay::LevelText(data->playerLevel()));
+    if (runtime::Text* title = _compactTitle.Get(); title && data) title->SetText(PanelPlay::LevelText(PanelPlay::ShownLevel(*data)));
 }
 
 void ClearOfLevel::LateUpdate() {

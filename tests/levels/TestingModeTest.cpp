@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/ClearOfLevel.h"
 #include "game/ui/LevelInfoUI.h"
 #include "game/ui/PanelPlay.h"
 #include "runtime/app/Engine.h"
@@ -13,8 +14,8 @@
 namespace levels_test {
 namespace {
 
-// A --level run on a fresh save: the top bar, the highlighted marker and the log name the played
-// level, not the saved counter (still 1).
+// A --level run on a fresh save: the top bar, the menu card, the highlighted marker and the log
+// name the played level, not the saved counter (still 1).
 TEST(TestingMode, TheTopBarMarkersAndLogNameThePlayedLevel) {
     testing_support::TempDir data;
     LevelSession session(data.Path(), 3);
@@ -27,6 +28,15 @@ TEST(TestingMode, TheTopBarMarkersAndLogNameThePlayedLevel) {
         if (shown != nullptr && shown->ActiveSelf() && marker->levelText.Get()) current += marker->levelText.Get()->GetText();
     }
     EXPECT_EQ(current, "4");
+    // The menu card's own title, on screens too small for the whole card.
+    int titles = 0;
+    for (auto* card : session.Get().FindObjectsOfType<Main::UI::ClearOfLevel>(true)) {
+        if (runtime::Text* title = card->_compactTitle.Get()) {
+            EXPECT_EQ(title->GetText(), "LEVEL 04");
+            ++titles;
+        }
+    }
+    EXPECT_EQ(titles, 1);
     session.RunUntil(1.0);
     auto* panel = session.Get().FindObjectOfType<Main::UI::PanelPlay>(true);
     ASSERT_NE(panel, nullptr);
