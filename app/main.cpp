@@ -162,6 +162,10 @@ int main(int argc, char** argv) {
     // One instance per data folder: two would overwrite each other's progress.
     runtime::InstanceLock instance(runtime::Application::PersistentDataPath());
     if (instance.InUse()) return Fail(instance.Problem() + "; close it or pass another --data-dir");
+    if (!instance.Held() && !instance.Unwritable())
+        return Fail(instance.Problem() +
+                    "; the game does not run without it, so that two instances never overwrite "
+                    "each other's progress");
     runtime::FolderFaults::SetDataFolder(runtime::Application::PersistentDataPath());
     // Nobody watches a headless run: every error or exception it logs fails it.
     auto faults = std::make_shared<std::vector<std::string>>();

@@ -13,9 +13,17 @@ class AnalyticsDelivery : public runtime::Serializable {
 public:
     void VisitFields(runtime::FieldVisitor& visitor) override;
 
+    // Bounds of timeoutSeconds, and what a value outside them (or not a number) stands for.
+    static constexpr double kShortestTimeout = 0.1;
+    static constexpr double kLongestTimeout = 600.0;
+    static constexpr double kDefaultTimeout = 10.0;
+
+    // The time-out a request gets: timeoutSeconds when within its bounds, else the default.
+    double Timeout() const;
     // True for a key still at a placeholder ("Entry ...", or one that says PLACEHOLDER) or empty.
     static bool IsPlaceholder(const std::string& key);
-    // True when a URL may carry keys: https, or http to this device only.
+    // True when a URL may carry keys: https to a host, or http to this device only, without a
+    // user name, password, query or fragment.
     static bool IsSafeUrl(const std::string& url);
 
     // Deliver at all.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "apps/clients/BoundedJson.h"
 #include "apps/clients/SqliteEventQueue.h"
 #include "apps/events/EventJson.h"
 #include "runtime/app/Application.h"
@@ -21,7 +22,8 @@ int WriteAnalyticsDump(std::ostream& out, const std::string& dataDir, std::strin
                      const std::string& reason) {
         OrderedJson line{{"service", service}, {"state", state},       {"id", event.id},
                          {"time", event.time}, {"session", event.session}, {"call", event.call}};
-        line["data"] = OrderedJson::parse(event.payload, nullptr, false);
+        // Arguments that do not read, or nest too deep to write back, are dumped as their text.
+        line["data"] = ParseBounded<OrderedJson>(event.payload, kMaxPayloadBytes);
         if (line["data"].is_discarded()) line["data"] = event.payload;
         if (settledAt > 0.0) line["settled"] = settledAt;
         if (!reason.empty()) line["reason"] = reason;

@@ -4,19 +4,26 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
+#include "apps/clients/BoundedJson.h"
 #include "runtime/save/AtomicFile.h"
 
 namespace apps::clients {
 
 nlohmann::json DeliveryState::Load() const {
+    // Read here rather than through AtomicFile::Read: this runs on a worker thread, and the log
+    // that a refused version goes to belongs to the main thread. What a killed writer left is
+    // finished the same way, without a word.
+    (void)runtime::AtomicFile::Recover(std::filesystem::path(m_Path).parent_path().string());
     for (const std::string& path : {m_Path, runtime::AtomicFile::BackupPath(m_Path)}) {
         std::ifstream file(path, std::ios::binary);
         if (!file) continue;
-        std::stringstream text;
-        text << file.rdbuf();
-        auto state = nlohmann::json::parse(text.str(), nullptr, false);
+        // Up to one byte past the limit, so that a larger file is seen as such.
+        std::string text;
+        char buffer[16384];
+        while (text.size() <= kMaxBytes && file.read(buffer, sizeof buffer).gcount() > 0)
+            text.append(buffer, static_cast<size_t>(file.gcount()));
+        auto state = ParseBounded<nlohmann::json>(text, kMaxBytes);
         if (!state.is_discarded() && state.is_object()) return state;
     }
     return nlohmann::json::object();

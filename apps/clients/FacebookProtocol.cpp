@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/clients/FormEncoding.h"
+#include "apps/clients/BoundedJson.h"
 #include "apps/clients/HttpVerdict.h"
 
 namespace apps::clients {
@@ -22,6 +23,9 @@ bool ValidName(const std::string& name) {
     }
     return true;
 }
+
+// Graph API error codes are small; a larger or fractional one reads as none.
+constexpr int kMaxCode = 1 << 30;
 
 // Graph API error codes that mean "later": throttling, and the service's own passing faults.
 bool IsTransient(int code) {
@@ -52,13 +56,14 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
     result.verdict = Verdict::Accepted;
     Json events = Json::array();
     for (const QueuedEvent& call : batch) {
-        Json payload = Json::parse(call.payload, nullptr, false);
+        Json payload = ParseBounded<Json>(call.payload, kMaxPayloadBytes);
         Json event;
         if (call.call == "activate_app") {
             event = Json{{"_eventName", "fb_mobile_activate_app"}};
         } else if (call.call == "log_app_event" && payload.is_object()) {
-            std::string name = payload.value("name", std::string());
-            if (payload.value("activation_of_start", false)) {
+            std::string name = TextOf(payload, "name");
+            auto activation = payload.find("activation_of_start");
+            if (activation != payload.end() && activation->is_boolean() && activation->get<bool>()) {
                 result.skipped.emplace_back(call.id, "");
                 continue;
             }
@@ -76,7 +81,8 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
             result.skipped.emplace_back(call.id, "");
             continue;
         }
-        event["_logTime"] = static_cast<int64_t>(std::floor(call.time));
+        // A stored time outside int64_t (a damaged record) goes out as the time of sending.
+        event["_logTime"] = WholeSeconds(call.time, 0.0, 1e10, static_cast<int64_t>(std::time(nullptr)));
         events.push_back(std::move(event));
     }
     if (events.empty()) return result;
@@ -114,18 +120,18 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
     response.body = Redact(response.body, secrets);
     DeliveryResult answer = JudgeAnswer(response, "the app events call");
     // The Graph API answers most faults with 400 and says in the body which kind it is.
-    Json reply = Json::parse(response.body, nullptr, false);
+    Json reply = ParseBounded<Json>(response.body, HttpSession::kMaxAnswerBytes);
     if (answer.verdict != Verdict::Accepted && response.status < 500 && reply.is_object() && reply.contains("error") &&
         reply["error"].is_object()) {
         const Json& error = reply["error"];
-        const int code = error.value("code", 0);
+        const int code = CounterOf(error, "code", kMaxCode);
         if (IsTransient(code)) {
             answer.verdict = Verdict::Retry;
         } else if (IsCredentials(code)) {
             answer.verdict = Verdict::Halt;
         } else {
             answer.verdict = Verdict::Rejected;
-            std::string message = error.value("message", std::string()).substr(0, 200);
+            std::string message = TextOf(error, "message").substr(0, 200);
             // The service's messages usually start with their code already ("(#100) ...").
             if (message.rfind("(#", 0) != 0) message = "(#" + std::to_string(code) + ") " + message;
             answer.reason = "the service refused the calls: " + message;

@@ -1,9 +1,11 @@
 #include "apps/clients/GameAnalyticsProtocol.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 
+#include "apps/clients/BoundedJson.h"
 #include "apps/clients/Gzip.h"
 #include "apps/clients/HttpVerdict.h"
 #include "apps/clients/Signing.h"
@@ -78,6 +80,12 @@ std::string Cut(std::string text, size_t longest) {
     if (text.size() > longest) text.resize(longest);
     return text;
 }
+// The largest session number or attempt count kept; a state file's larger one starts again at 0.
+constexpr int kMaxCount = 1000000000;
+
+// Seconds since 1970 taken as a time of this era: 2001 to 2286.
+constexpr double kEarliestTime = 1e9;
+constexpr double kLatestTime = 1e10;
 
 Json CountersToJson(const GameAnalyticsProtocol::Counters& counters) {
     return Json{{"session_num", counters.sessionNum},
@@ -88,9 +96,13 @@ Json CountersToJson(const GameAnalyticsProtocol::Counters& counters) {
 GameAnalyticsProtocol::Counters CountersFromJson(const Json& json) {
     GameAnalyticsProtocol::Counters counters;
     if (!json.is_object()) return counters;
-    counters.sessionNum = json.value("session_num", 0);
-    counters.lastSession = json.value("last_session", std::string());
-    if (json.contains("attempts") && json["attempts"].is_object()) counters.attempts = json["attempts"];
+    counters.sessionNum = CounterOf(json, "session_num", kMaxCount);
+    // Session numbers start at 1: a state without one has no session to go on with either.
+    counters.lastSession = counters.sessionNum > 0 ? TextOf(json, "last_session") : std::string();
+    if (json.contains("attempts") && json["attempts"].is_object())
+        for (const auto& item : json["attempts"].items())
+            if (int count = CounterOf(json["attempts"], item.key().c_str(), kMaxCount); count > 0)
+                counters.attempts[item.key()] = count;
     return counters;
 }
 }  // namespace
@@ -115,19 +127,20 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
                                                    std::string& why) {
     why.clear();
     if (call.session != counters.lastSession) {
-        ++counters.sessionNum;
+        counters.sessionNum = counters.sessionNum < kMaxCount ? counters.sessionNum + 1 : 1;
         counters.lastSession = call.session;
     }
-    Json payload = Json::parse(call.payload, nullptr, false);
+    Json payload = ParseBounded<Json>(call.payload, kMaxPayloadBytes);
     if (payload.is_discarded() || !payload.is_object()) {
         why = "a " + call.call + " whose stored arguments do not read";
         return std::nullopt;
     }
     if (call.call == "initialize" || call.call == "session_start") return Json{{"category", "user"}};
     if (call.call == "session_end") {
-        double length = payload.value("length", 0.0);
+        const Json& length = payload.contains("length") ? payload["length"] : Json();
+        // A session longer than a year is a damaged record, not a session.
         return Json{{"category", "session_end"},
-                    {"length", static_cast<int64_t>(std::max(0.0, std::floor(length)))}};
+                    {"length", WholeSeconds(length.is_number() ? length.get<double>() : 0.0, 0.0, 3.2e7, 0)}};
     }
     if (call.call == "progression_event") {
         std::string status = Text(payload, "status");
@@ -142,7 +155,8 @@ std::optional<Json> GameAnalyticsProtocol::EventOf(const QueuedEvent& call, Coun
         }
         Json event{{"category", "progression"}, {"event_id", status + ":" + progression}};
         if (status != "Start") {
-            int tries = counters.attempts.value(progression, 0) + 1;
+            int tries =
+                std::min(CounterOf(counters.attempts, progression.c_str(), kMaxCount), kMaxCount - 1) + 1;
             event["attempt_num"] = tries;
             if (status == "Complete")
                 counters.attempts.erase(progression);
@@ -229,7 +243,7 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
     // A malformed init would fail the same way every time; the batch waits for the next start.
     if (result.verdict == Verdict::Rejected) result.verdict = Verdict::Halt;
     if (result.verdict != Verdict::Accepted) return result;
-    Json answer = Json::parse(response.body, nullptr, false);
+    Json answer = ParseBounded<Json>(response.body, HttpSession::kMaxAnswerBytes);
     if (answer.is_discarded() || !answer.is_object()) {
         return DeliveryResult{Verdict::Retry, "the init call answered without a JSON object", 0.0, {}, {}, 0};
     }
@@ -237,9 +251,11 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
         return DeliveryResult{
             Verdict::Halt, "the service has turned event collection off for this game", 0.0, {}, {}, 0};
     if (answer.contains("server_ts") && answer["server_ts"].is_number()) {
-        // The answer's time stands for the middle of the exchange.
+        // The answer's time stands for the middle of the exchange. A time outside this era is a
+        // broken answer, not a clock to follow.
         const double local = (sent + WallClockSeconds()) / 2.0;
-        m_Offset = answer["server_ts"].get<double>() - local;
+        const double server = answer["server_ts"].get<double>();
+        m_Offset = server >= kEarliestTime && server <= kLatestTime ? server - local : 0.0;
         if (std::fabs(m_Offset) < 2.0) m_Offset = 0.0;
     }
     m_Initialized = true;
@@ -249,7 +265,7 @@ DeliveryResult GameAnalyticsProtocol::Init(HttpSession& http) {
 std::vector<std::pair<size_t, std::string>> GameAnalyticsProtocol::RefusedEvents(const std::string& body,
                                                                                  const Json& sent) {
     std::vector<std::pair<size_t, std::string>> refused;
-    Json reply = Json::parse(body, nullptr, false);
+    Json reply = ParseBounded<Json>(body, HttpSession::kMaxAnswerBytes);
     if (reply.is_object() && reply.contains("errors")) reply = reply["errors"];
     if (!reply.is_array() || !sent.is_array()) return refused;
     std::vector<bool> taken(sent.size(), false);
@@ -264,8 +280,9 @@ std::vector<std::pair<size_t, std::string>> GameAnalyticsProtocol::RefusedEvents
         if (entry.contains("errors") && entry["errors"].is_array())
             for (const Json& error : entry["errors"]) {
                 if (!error.is_object()) continue;
-                std::string type = error.value("error_type", std::string("invalid"));
-                std::string path = error.value("path", std::string());
+                std::string type = TextOf(error, "error_type");
+                if (type.empty()) type = "invalid";
+                std::string path = TextOf(error, "path");
                 why += (why.empty() ? "" : ", ") + type + (path.empty() ? "" : " at " + path);
             }
         refused.emplace_back(at, "the service refused it: " + (why.empty() ? std::string("no reason given") : why));
@@ -330,11 +347,11 @@ DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& ba
     Json state = m_State.Load();
     if (!state.contains("user_id") || !state["user_id"].is_string())
         state = Json{{"user_id", DeliveryState::NewUuid()}};
-    const int64_t through = state.value("through", int64_t{0});
+    const int64_t through = IntegerOf(state, "through");
     const int64_t front = batch.empty() ? 0 : batch.front().id;
     Json start = front > through ? state.value("after", Json()) : state.value("before", Json());
     // A batch of which a first part was taken goes on from where that part ended.
-    if (state.contains("resume") && state["resume"].is_object() && state["resume"].value("from", int64_t{0}) == front &&
+    if (state.contains("resume") && state["resume"].is_object() && IntegerOf(state["resume"], "from") == front &&
         front <= through)
         start = state["resume"].value("counters", Json());
     Counters counters = CountersFromJson(start);
@@ -358,7 +375,9 @@ DeliveryResult GameAnalyticsProtocol::Deliver(const std::vector<QueuedEvent>& ba
         Json& e = *event;
         e["v"] = 2;
         e["user_id"] = state["user_id"];
-        e["client_ts"] = static_cast<int64_t>(std::floor(call.time + m_Offset));
+        // A stored time outside this era (a damaged record) goes out as the time of sending.
+        e["client_ts"] = WholeSeconds(call.time + m_Offset, 0.0, kLatestTime,
+                                      static_cast<int64_t>(WallClockSeconds() + m_Offset));
         e["sdk_version"] = "rest api v2";
         e["os_version"] = device.osName + " " + device.osVersion;
         e["manufacturer"] = Cut(device.manufacturer, 64);

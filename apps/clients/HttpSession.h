@@ -27,9 +27,13 @@ struct HttpResponse {
 };
 
 // Blocking HTTP exchanges over one reused connection; for a worker thread. Only http and https
-// are followed, and a set stop flag ends an exchange at once.
+// are followed, and a set stop flag ends an exchange at once once Wake is called.
 class HttpSession {
 public:
+    // Largest answer body taken, in bytes (the services answer in a few hundred); a longer one
+    // ends the exchange, keeping the status when it came.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
+
     explicit HttpSession(const std::atomic<bool>* stop = nullptr);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
@@ -41,8 +45,13 @@ public:
     static void Prepare();
     // Posts a body and waits for the answer.
     HttpResponse Post(const HttpRequest& request);
+    // Ends the wait of a Post at once when the stop flag is set; callable from any thread.
+    void Wake();
 
 private:
+    // Runs the prepared exchange to its end, a stop or a failure; the library's result code.
+    int Perform();
+
     struct Handle;
     std::unique_ptr<Handle> m_Handle;
     const std::atomic<bool>* m_Stop;

@@ -12,6 +12,8 @@ HttpTransport::~HttpTransport() {
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Stop = true;
+        // A request in flight ends now instead of at the library's next look at the flag.
+        if (m_Session != nullptr) m_Session->Wake();
     }
     m_Work.notify_all();
     if (m_Worker.joinable()) m_Worker.join();
@@ -36,6 +38,12 @@ void HttpTransport::Run() {
 void HttpTransport::Work() {
     HttpSession http(&m_Stop);
     std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Session = &http;
+    // The session goes with this frame: it is forgotten, under the lock, on the way out.
+    struct Forget {
+        HttpSession*& session;
+        ~Forget() { session = nullptr; }
+    } forget{m_Session};
     while (true) {
         m_Work.wait(lock, [this] { return m_Stop || !m_Jobs.empty(); });
         if (m_Stop) return;

@@ -42,6 +42,8 @@ private:
     std::vector<std::pair<Done, DeliveryResult>> m_Answers;
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_HasAnswers{false};
+    // The worker's session while it runs, to wake a request in flight; guarded by m_Mutex.
+    HttpSession* m_Session = nullptr;
     std::thread m_Worker;
 };
 

@@ -1,12 +1,15 @@
 #include "apps/clients/ServiceClients.h"
 
+#include <chrono>
+#include <thread>
+
 #include "apps/clients/AnalyticsDelivery.h"
 #include "apps/clients/AppMetricaClient.h"
 #include "apps/clients/FacebookClient.h"
 #include "apps/clients/FacebookProtocol.h"
+#include "apps/clients/GameAnalyticsClient.h"
 #include "apps/clients/GameAnalyticsProtocol.h"
 #include "apps/clients/HttpTransport.h"
-#include "apps/clients/GameAnalyticsClient.h"
 #include "apps/clients/NullEventQueue.h"
 #include "apps/clients/SqliteEventQueue.h"
 #include "apps/clients/TenjinClient.h"
@@ -46,7 +49,7 @@ std::shared_ptr<IEventQueue> MakeQueue(const std::string& service, const StoreLi
 std::shared_ptr<ITransport> MakeTransport(const std::string& service) {
     const AnalyticsDelivery& delivery = State().delivery;
     if (!delivery.enabled) return nullptr;
-    const double timeout = delivery.timeoutSeconds > 0.f ? delivery.timeoutSeconds : 10.0;
+    const double timeout = delivery.Timeout();
     if (service == "GameAnalytics") {
         if (AnalyticsDelivery::IsPlaceholder(delivery.gameAnalyticsGameKey) ||
             AnalyticsDelivery::IsPlaceholder(delivery.gameAnalyticsSecretKey) ||
@@ -109,7 +112,7 @@ std::shared_ptr<ITransport> ServiceClients::TenjinTransport(const std::string& a
     const AnalyticsDelivery& delivery = State().delivery;
     if (!delivery.enabled || AnalyticsDelivery::IsPlaceholder(apiKey) || !AnalyticsDelivery::IsSafeUrl(delivery.tenjinUrl))
         return nullptr;
-    const double timeout = delivery.timeoutSeconds > 0.f ? delivery.timeoutSeconds : 10.0;
+    const double timeout = delivery.Timeout();
     TenjinEndpoint endpoint{delivery.tenjinUrl, apiKey, timeout, DeliveryStatePath("Tenjin"),
                             runtime::DeviceInfo::Current()};
     return std::make_shared<HttpTransport>(std::make_shared<TenjinProtocol>(std::move(endpoint)));
@@ -148,6 +151,10 @@ void ServiceClients::SetDelivery(const AnalyticsDelivery& delivery) {
             runtime::Log::Warning(std::string("analytics delivery: ") + service +
                                   " keeps queueing, its address must be https (or http to this device)");
     };
+    if (delivery.Timeout() != delivery.timeoutSeconds)
+        runtime::Log::Warning(
+            "analytics delivery: timeoutSeconds in the settings is not from 0.1 to 600 seconds; "
+            "requests take at most 10 seconds");
     check("GameAnalytics", delivery.gameAnalyticsUrl, {&delivery.gameAnalyticsGameKey, &delivery.gameAnalyticsSecretKey});
     check("Facebook", delivery.facebookUrl, {&delivery.facebookAppId, &delivery.facebookClientToken});
     if (!AnalyticsDelivery::IsSafeUrl(delivery.tenjinUrl))

@@ -1,8 +1,10 @@
 #include "apps/clients/SqliteEventQueue.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -129,6 +131,52 @@ std::vector<SettledEvent> HistoryRows(sqlite3* db, std::string& error) {
     return out;
 }
 
+// A "file:" URI of a path, for the URI-only open options.
+std::string FileUri(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// Opens a store only to read it, in a folder that may be read-only. A store in WAL mode needs its
+// shared-memory file to be read, which a read-only folder cannot give it; when no log holds
+// calls that the file lacks, it is read as immutable instead, which needs nothing beside the
+// file. Null with the reason in error when it cannot be read.
+sqlite3* OpenForReading(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return db;
+    error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    db = nullptr;
+    if ((code & 0xff) != SQLITE_READONLY && (code & 0xff) != SQLITE_CANTOPEN) return nullptr;
+    std::error_code missing;
+    const auto log = std::filesystem::file_size(path + "-wal", missing);
+    if (!missing && log > 0) {
+        error += " (a read-only folder, and its write-ahead log holds calls only a writer can read)";
+        return nullptr;
+    }
+    if (sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        error.clear();
+        return db;
+    }
+    error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    return nullptr;
+}
+
 // What SQLite itself reports as a damaged file; anything else (full, read-only, busy, cannot
 // open) passes and leaves the file alone.
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
@@ -173,11 +221,13 @@ void SqliteEventQueue::Checkpoint() {
 }
 
 bool SqliteEventQueue::TryOpen(int& code) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), ignored);
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(m_Path).parent_path(), made);
     if (sqlite3_open_v2(m_Path.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         m_Vfs.empty() ? nullptr : m_Vfs.c_str()) != SQLITE_OK) {
         code = Failure();
+        // SQLite only sees the folder missing; why it could not be made is the reason to report.
+        if (made && (m_SystemError == 0 || m_SystemError == ENOENT)) m_SystemError = made.value();
         Close();
         return false;
     }
@@ -249,9 +299,14 @@ int SqliteEventQueue::Failure() {
 void SqliteEventQueue::Report(const std::string& what, int code) {
     if (m_Reported) return;
     m_Reported = true;
+    int system = m_SystemError;
+    // SQLite opens a file it may not write read-only without a word: the file's own answer is
+    // the reason then.
+    if (code == SQLITE_READONLY && !runtime::FolderFaults::FolderWide(system) && ::access(m_Path.c_str(), W_OK) != 0)
+        system = errno;
     // A folder that refuses every file is one line for all the stores and saves in it.
-    if (!IsDamage(code) && runtime::FolderFaults::FolderWide(m_SystemError)) {
-        runtime::FolderFaults::Report(std::filesystem::path(m_Path).parent_path().string(), m_SystemError);
+    if (!IsDamage(code) && runtime::FolderFaults::FolderWide(system)) {
+        runtime::FolderFaults::Report(std::filesystem::path(m_Path).parent_path().string(), system);
         return;
     }
     runtime::Log::Error("analytics queue " + m_Path + " " + what + (IsDamage(code) ? "" : std::string(" (") + sqlite3_errstr(code) + ")") +
@@ -468,12 +523,8 @@ std::vector<SettledEvent> SqliteEventQueue::ReadHistory(const std::string& path,
     std::vector<SettledEvent> out;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) return out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return out;
-    }
+    sqlite3* db = OpenForReading(path, error);
+    if (db == nullptr) return out;
     out = HistoryRows(db, error);
     sqlite3_close(db);
     return out;
@@ -487,12 +538,9 @@ std::vector<QueuedEvent> SqliteEventQueue::ReadFile(const std::string& path, std
         error = "not a file";
         return {};
     }
-    sqlite3* db = nullptr;
     std::vector<QueuedEvent> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        error = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-    else if (HasEventsTable(db, error))
-        out = ReadEvents(db, 0, 0, &error);
+    sqlite3* db = OpenForReading(path, error);
+    if (db != nullptr && HasEventsTable(db, error)) out = ReadEvents(db, 0, 0, &error);
     sqlite3_close(db);
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "apps/clients/BoundedJson.h"
 #include "apps/clients/FormEncoding.h"
 #include "apps/clients/HttpVerdict.h"
 #include "apps/clients/Signing.h"
@@ -18,6 +19,9 @@ std::string Text(const Json& payload, const char* key) {
     auto found = payload.find(key);
     return found != payload.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
+
+// The most of one product a purchase counts; a stored quantity beyond it (or not whole) is 1.
+constexpr int kMaxQuantity = 1000000;
 
 // A price as plain decimal text ("0.99").
 std::string Price(double price) {
@@ -39,7 +43,7 @@ DeliveryResult TenjinProtocol::Deliver(const std::vector<QueuedEvent>& batch, Ht
     runtime::AdvertisingId advertising;
     bool prepared = false;
     for (const QueuedEvent& call : batch) {
-        Json payload = Json::parse(call.payload, nullptr, false);
+        Json payload = ParseBounded<Json>(call.payload, kMaxPayloadBytes);
         std::string route;
         Form form;
         if (call.call == "connect") {
@@ -55,7 +59,7 @@ DeliveryResult TenjinProtocol::Deliver(const std::vector<QueuedEvent>& batch, Ht
             }
             form = {{"product_id", product},
                     {"currency", currency},
-                    {"quantity", std::to_string(std::max(1, payload.value("quantity", 1)))},
+                    {"quantity", std::to_string(std::max(1, CounterOf(payload, "quantity", kMaxQuantity, 1)))},
                     {"price", Price(price.get<double>())}};
             // The short purchase record writes "Null" where it has no receipt: that is no receipt.
             for (const char* field : {"receipt", "signature", "transaction_id"}) {

@@ -27,6 +27,10 @@ void SaveFileName::Check(const std::string& fileName) {
 }
 
 void SaveFileName::CheckLoaded(const std::string& fileName) {
+    if (fileName.empty())
+        throw runtime::LoadError(
+            "field 'm_FileName': the save file name is empty; a saved field names the file it is "
+            "saved in");
     if (!IsEmptyOrPlain(fileName)) throw runtime::LoadError("field 'm_FileName': " + Refusal(fileName));
 }
 

@@ -13,8 +13,8 @@ public:
     static void Check(const std::string& fileName);
     // True for an empty name or one that stays inside the data folder.
     static bool IsEmptyOrPlain(const std::string& fileName);
-    // Refuses a file with an unsafe name (runtime::LoadError), so that a bad asset is refused
-    // when it is loaded rather than at its first save.
+    // Refuses an empty or unsafe file name (runtime::LoadError naming the field), so that a bad
+    // asset is refused when it is loaded, naming its file, rather than at its first save.
     static void CheckLoaded(const std::string& fileName);
     // The message of a missing file name.
     static constexpr const char* kNullMessage = "The path file has a null value!.";

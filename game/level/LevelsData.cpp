@@ -1,12 +1,13 @@
 #include "game/level/LevelsData.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/di/DIContainer.h"
-#include "engine/random/IntelligentRandom.h"
 #include "engine/exceptions/NullReferenceException.h"
+#include "engine/random/IntelligentRandom.h"
 #include "game/level/ILevelsGroup.h"
 #include "game/level/LevelsSettings.h"
 #include "runtime/assets/FieldVisitor.h"
@@ -63,7 +64,9 @@ void LevelsData::LevelCompleted() {
         m_RandomLevels->value(1);
         m_IdLevel->value(GetRandomLevelID(id, total));
     }
-    m_PlayerLevel->value(m_PlayerLevel->value() + 1);
+    // The count stops at the largest int rather than wrapping to a negative level.
+    const int player = m_PlayerLevel->value();
+    m_PlayerLevel->value(player < std::numeric_limits<int>::max() ? player + 1 : player);
 }
 
 int LevelsData::GetRandomLevelID(int last, int total) const {

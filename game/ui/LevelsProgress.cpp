@@ -1,6 +1,6 @@
 #include "game/ui/LevelsProgress.h"
 
-#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/level/ILevelsData.h"
@@ -17,14 +17,17 @@ namespace Main::UI {
 
 void LevelsProgress::Initialize(const std::shared_ptr<Main::Level::ILevelsData>& levelsData) {
     if (m_IsInited || !levelsData) return;
-    const int p = PanelPlay::ShownLevel(*levelsData);
+    // In 64 bits: a saved level at either end of int's range is still a row of markers, and the
+    // group is floored exactly (a float loses the level's low digits above 2^24).
+    const int64_t p = PanelPlay::ShownLevel(*levelsData);
     // A group size below 1 would divide by zero; one marker per row is the smallest sane row.
-    const int length = _levelsLenght < 1 ? 1 : _levelsLenght;
-    const int group = static_cast<int>(std::floor(static_cast<float>(p - 1) / static_cast<float>(length)));
-    const int first = group * length + 1;
+    const int64_t length = _levelsLenght < 1 ? 1 : _levelsLenght;
+    const int64_t below = p - 1;
+    const int64_t group = below / length - (below % length < 0 ? 1 : 0);
+    const int64_t first = group * length + 1;
     if (_levelInfoTemplate) {
-        for (int i = 0; i < length; ++i) {
-            const int n = first + i;
+        for (int64_t i = 0; i < length; ++i) {
+            const int64_t n = first + i;
             auto marker = runtime::Instantiate(*_levelInfoTemplate, _contents.Get());
             auto* info = marker ? marker->GetComponent<LevelInfoUI>() : nullptr;
             if (info == nullptr) continue;

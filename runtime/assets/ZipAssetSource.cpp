@@ -56,24 +56,42 @@ bool ZipAssetSource::Exists(const std::string& relative) {
 std::optional<std::string> ZipAssetSource::Read(const std::string& relative) {
     if (!Exists(relative)) return std::nullopt;
     auto index = static_cast<zip_uint64_t>(Locate(relative));
-    zip_file_t* file = zip_fopen_index(m_Archive->handle, index, 0);
-    if (file == nullptr) {
-        Log::Error("Cannot read '" + relative + "' from the asset archive " + m_Path + ": " +
-                   zip_strerror(m_Archive->handle));
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    zip_int64_t got = 0;
-    // The checksum is checked when the last byte has been read: a damaged entry fails here.
-    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
-    bool failed = got < 0;
-    std::string reason = failed ? zip_error_strerror(zip_file_get_error(file)) : "";
-    zip_fclose(file);
-    if (failed) {
+    auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
         Log::Error("Cannot read '" + relative + "' from the asset archive " + m_Path + ": " + reason);
         return std::nullopt;
+    };
+    // The size the archive states is checked before anything is unpacked, and the unpacking
+    // stops at it: an entry that inflates past it (a zip bomb) never fills memory.
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_Archive->handle, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
+        return refuse(zip_strerror(m_Archive->handle));
+    if (stat.size > kMaxEntryBytes)
+        return refuse("it unpacks to " + std::to_string(stat.size) + " bytes, more than the " +
+                      std::to_string(kMaxEntryBytes) + " an asset may take");
+    zip_file_t* file = zip_fopen_index(m_Archive->handle, index, 0);
+    if (file == nullptr) return refuse(zip_strerror(m_Archive->handle));
+    std::string text;
+    text.reserve(static_cast<size_t>(stat.size));
+    char buffer[16384];
+    zip_int64_t got = 0;
+    bool overrun = false;
+    // The checksum is checked when the last byte has been read: a damaged entry fails here.
+    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        if (static_cast<zip_uint64_t>(got) > stat.size - text.size()) {
+            overrun = true;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
     }
+    std::string reason =
+        overrun   ? "it unpacks to more than the " + std::to_string(stat.size) + " bytes it states"
+        : got < 0 ? zip_error_strerror(zip_file_get_error(file))
+        : text.size() != stat.size ? "it unpacks to " + std::to_string(text.size()) + " of the " +
+                                         std::to_string(stat.size) + " bytes it states"
+                                   : "";
+    zip_fclose(file);
+    if (!reason.empty()) return refuse(reason);
     return text;
 }
 

@@ -10,11 +10,15 @@ namespace runtime {
 // entry by entry. Entry names are the asset paths.
 class ZipAssetSource : public IAssetSource {
 public:
+    // Largest unpacked entry read, in bytes (the largest shipped asset is under 1 MiB).
+    static constexpr unsigned long long kMaxEntryBytes = 16ull * 1024 * 1024;
+
     // Opens the archive; null with a message naming the file and the reason when it cannot.
     static std::unique_ptr<ZipAssetSource> Open(const std::string& path, std::string& error);
     ~ZipAssetSource() override;
 
-    // A damaged entry (bad checksum, short data) is logged with its name and reads as nothing.
+    // A damaged entry (bad checksum, short data), one larger than kMaxEntryBytes or one that
+    // unpacks to another size than it states is logged with its name and reads as nothing.
     std::optional<std::string> Read(const std::string& relative) override;
     bool Exists(const std::string& relative) override;
     const std::string& Location() const override { return m_Path; }

@@ -1,14 +1,19 @@
 #include "runtime/save/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "runtime/log/Log.h"
 #include "runtime/save/SaveError.h"
@@ -79,8 +84,9 @@ void WriteAll(const std::string& path, const std::string& text) {
     if (file.Close() != 0) Fail("close", path, errno);
 }
 
-// The file's text; nothing when there is no file (no existence check first: the file may vanish
-// between the two). Up to limit + 1 bytes are read, so that an oversized file is seen as such.
+// The file's text; nothing when there is no file, or a folder in its place (no existence check
+// first: the file may vanish between the two). Up to limit + 1 bytes are read, so that an oversized file is
+// seen as such.
 std::optional<std::string> ReadFile(const std::string& path, size_t limit) {
     IStorage& storage = Storage::Current();
     Descriptor file(storage.Open(path, O_RDONLY | O_CLOEXEC, 0));
@@ -94,12 +100,40 @@ std::optional<std::string> ReadFile(const std::string& path, size_t limit) {
         ssize_t got = storage.Read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
+            // A folder in the file's place holds no version: the backup is read instead.
+            if (errno == EISDIR) return std::nullopt;
             Fail("read", path, errno, true);
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
     }
     return text;
+}
+
+// The pid in a temporary file's name "<file>.tmp-<pid>", or 0 when the name is not one.
+pid_t TemporaryPid(const std::string& name, std::string& file) {
+    size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0 || at + 5 >= name.size() || name.size() - at > 5 + 9) return 0;
+    pid_t pid = 0;
+    for (size_t i = at + 5; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    file = name.substr(0, at);
+    return pid;
+}
+
+bool Alive(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// True when a's last change is not older than b's.
+bool NotOlder(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    if (first.st_mtim.tv_sec != second.st_mtim.tv_sec) return first.st_mtim.tv_sec > second.st_mtim.tv_sec;
+    return first.st_mtim.tv_nsec >= second.st_mtim.tv_nsec;
 }
 
 void SetAside(const std::string& path, const AtomicFile::Refusal& refusal) {
@@ -143,6 +177,13 @@ void AtomicFile::Write(const std::string& path, const std::string& text) {
     }
     const std::string backup = BackupPath(path);
     bool backedUp = false;
+    // A folder in the file's place is not a version to keep: moved to the backup's name, it would
+    // block every later backup.
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        storage.Unlink(temporary);
+        Fail("replace", path, EISDIR);
+    }
     if (storage.Exists(path) == 0) {
         if (storage.Rename(path, backup) == 0) {
             backedUp = true;
@@ -162,7 +203,45 @@ void AtomicFile::Write(const std::string& path, const std::string& text) {
     SyncDirectory(target.parent_path());
 }
 
+std::vector<std::string> AtomicFile::Recover(const std::string& folder) {
+    static std::mutex s_Mutex;
+    static std::set<std::string> s_Done;
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        if (!s_Done.insert(folder.empty() ? "." : folder).second) return {};
+    }
+    std::vector<std::string> recovered;
+    std::error_code failed;
+    std::vector<fs::path> temporaries;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        std::string file;
+        pid_t pid = TemporaryPid(it->path().filename().string(), file);
+        if (pid > 0 && !Alive(pid)) temporaries.push_back(it->path());
+    }
+    IStorage& storage = Storage::Current();
+    for (const fs::path& temporary : temporaries) {
+        std::string name;
+        TemporaryPid(temporary.filename().string(), name);
+        const std::string path = (temporary.parent_path() / name).string();
+        const std::string backup = BackupPath(path);
+        // Write syncs the new version before it moves the current one to the backup, so with the
+        // file missing and the backup older, the process ended between the two renames.
+        if (storage.Exists(path) != 0 && errno == ENOENT && storage.Exists(backup) == 0 &&
+            NotOlder(temporary.string(), backup) && storage.Rename(temporary.string(), path) == 0) {
+            SyncDirectory(temporary.parent_path());
+            recovered.push_back(path);
+            continue;
+        }
+        storage.Unlink(temporary.string());
+    }
+    return recovered;
+}
+
 std::optional<std::string> AtomicFile::Read(const std::string& path, const Validator& validate, size_t maxBytes) {
+    for (const std::string& finished : Recover(fs::path(path).parent_path().string()))
+        Log::Warning("Save file '" + finished +
+                     "' was written in full before the game stopped and is now in place.");
     for (const std::string& candidate : {path, BackupPath(path)}) {
         std::optional<std::string> text = ReadFile(candidate, maxBytes);
         if (!text) continue;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace runtime {
 
@@ -30,6 +31,11 @@ public:
     // larger than maxBytes is refused without being read whole.
     static std::optional<std::string> Read(const std::string& path, const Validator& validate,
                                            size_t maxBytes = SIZE_MAX);
+    // Finishes what writers that ended mid-write left in a folder, once per folder and process
+    // (Read calls it): the temporary file of a process no longer running takes its file's place
+    // when the file is missing and its backup older (the writer ended between its two renames),
+    // and is removed otherwise. The paths put in place.
+    static std::vector<std::string> Recover(const std::string& folder);
     // True when the file or its backup exists.
     static bool Exists(const std::string& path);
     // The backup's path.

@@ -16,7 +16,8 @@ InstanceLock::InstanceLock(const std::string& folder) {
     try {
         AtomicFile::MakeFolders(folder);
     } catch (const SaveError& error) {
-        m_Problem = error.what();
+        m_Unwritable = error.Code() == ENOTDIR || error.Code() == EROFS;
+        m_Problem = "cannot lock the data folder '" + folder + "': " + error.what();
         return;
     }
     IStorage& storage = Storage::Current();
@@ -25,7 +26,9 @@ InstanceLock::InstanceLock(const std::string& folder) {
     // On read-only storage an existing lock file still takes a lock.
     if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = storage.Open(path, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
-        m_Problem = "cannot open '" + path + "': " + std::strerror(errno);
+        m_Unwritable = errno == ENOTDIR || errno == EROFS;
+        m_Problem = "cannot lock the data folder '" + folder + "': cannot open '" + path +
+                    "': " + std::strerror(errno);
         return;
     }
     if (storage.Lock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -33,7 +36,8 @@ InstanceLock::InstanceLock(const std::string& folder) {
         storage.Close(fd);
         m_InUse = code == EWOULDBLOCK;
         m_Problem = m_InUse ? "the data folder '" + folder + "' is in use by another running instance"
-                            : "cannot lock '" + path + "': " + std::strerror(code);
+                            : "cannot lock the data folder '" + folder + "': cannot lock '" + path +
+                                  "': " + std::strerror(code);
         return;
     }
     m_Fd = fd;

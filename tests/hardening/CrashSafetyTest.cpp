@@ -112,6 +112,18 @@ std::string CheckSaves(const fs::path& dataDir, const std::map<std::pair<std::st
     return problems;
 }
 
+// The temporary files of writers that were killed and are still there: none once the game ran.
+std::string StaleTemporaries(const fs::path& dataDir) {
+    std::string names;
+    for (const char* folder : {"data", "analytics"}) {
+        if (!fs::exists(dataDir / folder)) continue;
+        for (const auto& entry : fs::directory_iterator(dataDir / folder))
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+                names += entry.path().filename().string() + " ";
+    }
+    return names;
+}
+
 // Every analytics store opens and passes SQLite's integrity check.
 std::string CheckStores(const fs::path& dataDir) {
     std::string problems;
@@ -212,6 +224,7 @@ TEST(CrashSafetyTest, RandomKillsKeepEverySaveIntact) {
         EXPECT_EQ(restart.err.find("[error]"), std::string::npos) << label << restart.err;
         EXPECT_EQ(restart.err.find("[exception]"), std::string::npos) << label << restart.err;
         EXPECT_EQ(CheckSaves(dataDir, keys, player), "") << label << "after the restart";
+        EXPECT_EQ(StaleTemporaries(dataDir), "") << label << "after the restart";
         EXPECT_EQ(CheckStores(dataDir), "") << label;
         if (HasFailure()) break;
     }
@@ -267,6 +280,7 @@ TEST(CrashSafetyTest, MidDeliveryKillsLoseNoCall) {
     ChildResult last = RunChild(RopeguardExe(), {"--headless", "--assets", assets.string(), "--data-dir", dataDir.string(),
                                                  "--frames", "20"});
     ASSERT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_EQ(StaleTemporaries(dataDir), "");
 
     std::map<std::string, int> dumped;
     for (const auto& line : DumpLines(dataDir)) {

@@ -112,6 +112,18 @@ TEST_F(FaultRuns, SecondInstanceOnOneFolderIsRefused) {
     EXPECT_EQ(saved["values"]["player"], 2);
 }
 
+// A lock that cannot be taken for another reason stops the game too, naming the folder: without
+// it a second instance would run unnoticed.
+TEST_F(FaultRuns, UnusableLockStopsTheGame) {
+    fs::create_directories(Data() / "instance.lock");
+    ChildResult run = Play(Data(), {"--frames", "5"});
+    ASSERT_FALSE(run.signalled) << run.err;
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("cannot lock the data folder '" + Data().string() + "'"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(Data() / "data")) << "no save was touched";
+}
+
 // Files made to hurt the loaders are refused quickly, naming the file (and field), never crash
 // the game and never pass as a success.
 TEST_F(FaultRuns, HostileFilesAreRefusedNamingTheFile) {
@@ -148,7 +160,8 @@ TEST_F(FaultRuns, HostileFilesAreRefusedNamingTheFile) {
          [&](const fs::path& assets, const fs::path&) {
              Edit(assets / "resources/AppsSettings.json", secret, "RGTENJIN0PLACEHOLDER\\q0KEY00000000");
          },
-         {"resources/AppsSettings.json", "malformed JSON"}, "RGTENJIN0PLACEHOLDER"},
+         {"resources/AppsSettings.json", "malformed JSON"},
+         "RGTENJIN0PLACEHOLDER"},
         {"an empty level group",
          [](const fs::path& assets, const fs::path&) {
              std::string text = ReadFile(assets / "data/levels/LevelsContainer.json");
@@ -158,7 +171,9 @@ TEST_F(FaultRuns, HostileFilesAreRefusedNamingTheFile) {
          },
          {"data/levels/LevelsContainer.json", "_levels"}},
         {"a runner that does not run",
-         [](const fs::path& assets, const fs::path&) { Edit(assets / "templates/levels/Level0.json", "\"_speed\": ", "\"_speed\": -"); },
+         [](const fs::path& assets, const fs::path&) {
+             Edit(assets / "templates/levels/Level0.json", "\"_speed\": ", "\"_speed\": -");
+         },
          {"templates/levels/Level0.json", "_speed"}},
         {"a level without its info",
          [](const fs::path& assets, const fs::path&) {
@@ -166,6 +181,12 @@ TEST_F(FaultRuns, HostileFilesAreRefusedNamingTheFile) {
              Edit(assets / "templates/levels/Level0.json", "\"_levelInfo\": \"data/levels/LevelInfo0.json\"", "");
          },
          {"templates/levels/Level0.json", "_levelInfo"}},
+        {"a saved field without its file name",
+         [](const fs::path& assets, const fs::path&) {
+             Edit(assets / "templates/levels/Level0.json", "\"m_FileName\": \"Tutorial\"",
+                  "\"m_FileName\": \"\"");
+         },
+         {"templates/levels/Level0.json", "m_FileName"}},
         {"two tapped objects of one name",
          [](const fs::path& assets, const fs::path&) {
              Edit(assets / "templates/levels/Level0.json", "\"name\": \"RopeB\"", "\"name\": \"RopeA\"");
@@ -204,7 +225,7 @@ TEST_F(FaultRuns, HostileFilesAreRefusedNamingTheFile) {
     }
 }
 
-// A refused save leaves the game on its backup, or its defaults, never half read.
+// A refused save, or a folder in its place, leaves the game on its backup, never half read.
 TEST_F(FaultRuns, RefusedSaveFallsBackToItsBackup) {
     WriteFile(Data() / "data/LevelsData.json", "{\"format\":99,\"values\":{\"id\":3,\"player\":4}}");
     WriteFile(Data() / "data/LevelsData.json.bak", "{\"format\":1,\"values\":{\"id\":2,\"player\":3}}");
@@ -212,6 +233,13 @@ TEST_F(FaultRuns, RefusedSaveFallsBackToItsBackup) {
     ASSERT_FALSE(run.signalled) << run.err;
     EXPECT_NE(run.err.find("Level 'Level2' is loaded"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(Data() / "data/LevelsData.json.newer"), "{\"format\":99,\"values\":{\"id\":3,\"player\":4}}");
+
+    fs::remove_all(Data());
+    fs::create_directories(Data() / "data/LevelsData.json");
+    WriteFile(Data() / "data/LevelsData.json.bak", "{\"format\":1,\"values\":{\"id\":2,\"player\":3}}");
+    ChildResult folder = Play(Data(), {"--frames", "30"});
+    ASSERT_FALSE(folder.signalled) << folder.err;
+    EXPECT_NE(folder.err.find("Level 'Level2' is loaded"), std::string::npos) << folder.err;
 }
 
 TEST_F(FaultRuns, ScriptsRefusedOrNeverReachedFailTheRun) {

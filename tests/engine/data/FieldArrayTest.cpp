@@ -88,8 +88,8 @@ TEST(JsonConverter, FailuresWarnAndReport) {
         });
     runtime::Log::SetEchoToStderr(false);
     Engine::Data::FieldKey<int> field;
-    EXPECT_FALSE(
-        Engine::utility::JsonConverter::JsonToObject(field, "{\"m_Key\": \"k\", \"m_Value\": \"x\"}"));
+    EXPECT_FALSE(Engine::utility::JsonConverter::JsonToObject(
+        field, "{\"m_FileName\": \"f\", \"m_Key\": \"k\", \"m_Value\": \"x\"}"));
     EXPECT_EQ(field.Key(), "k");  // set before the failing field
     EXPECT_FALSE(Engine::utility::JsonConverter::JsonToObject(field, "not json"));
     runtime::Log::Unsubscribe(token);

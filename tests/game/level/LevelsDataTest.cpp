@@ -125,6 +125,17 @@ TEST_F(LevelsDataTest, AOneLevelGroupAlwaysReplaysItsLevel) {
     EXPECT_EQ(data->playerLevel(), 3);
 }
 
+// A win at the largest player level keeps it there instead of wrapping to a negative level.
+TEST_F(LevelsDataTest, PlayerLevelStopsAtTheLargestInt) {
+    UseGroup(5);
+    auto settings = Settings();
+    settings->playerLevel.value(2147483647);
+    auto data = WokenData(settings);
+    data->LevelCompleted();
+    EXPECT_EQ(data->playerLevel(), 2147483647);
+    EXPECT_EQ(WokenData(Settings())->playerLevel(), 2147483647) << "as saved";
+}
+
 // The saved index still advances.
 TEST_F(LevelsDataTest, TestingModeKeepsShowingTestLevel) {
     UseGroup(5);

@@ -146,6 +146,21 @@ TEST_F(ScreensTest, MarkerRowShowsThePlayersGroup) {
           {"4", false, false},
           {"5", false, false}},
          0.1f},
+        // A damaged save at either end of int's range still makes a row, numbered past it.
+        {2147483647,
+         {{"2147483646", true, false},
+          {"2147483647", false, true},
+          {"2147483648", false, false},
+          {"2147483649", false, false},
+          {"2147483650", false, false}},
+         0.3f},
+        {-2147483647 - 1,
+         {{"-2147483649", true, false},
+          {"-2147483648", false, true},
+          {"-2147483647", false, false},
+          {"-2147483646", false, false},
+          {"-2147483645", false, false}},
+         0.3f},
     };
     for (const Case& c : cases) {
         engine.Load({MakeProgress()});

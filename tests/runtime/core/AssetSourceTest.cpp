@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/FileSystem.h"
@@ -140,6 +141,46 @@ TEST_F(AssetSources, DamagedEntryIsLoggedAndReadsAsNothing) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("scenes/Main.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(damaged.string()), std::string::npos) << errors[0];
+}
+
+// An entry that unpacks to more than an asset may take, or to more than its stated size (a zip
+// bomb), is refused by name before it fills memory.
+TEST_F(AssetSources, OversizedEntriesAreRefusedBeforeTheyUnpack) {
+    std::filesystem::path large = folder.Path() / "large.zip";
+    WriteArchive(large, {{"data/Large.json", std::string(runtime::ZipAssetSource::kMaxEntryBytes + 1, ' ')}});
+    // A megabyte stated as 100 bytes, in the local header and the central directory.
+    std::filesystem::path lying = folder.Path() / "lying.zip";
+    WriteArchive(lying, {{"data/Lying.json", std::string(1 << 20, ' ')}});
+    std::string bytes;
+    {
+        std::ifstream in(lying, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    auto state = [&](size_t at) { bytes.replace(at, 4, std::string("\x64\0\0\0", 4)); };
+    ASSERT_EQ(bytes.compare(0, 4, "PK\3\4"), 0);
+    state(22);
+    size_t central = bytes.find(std::string("PK\1\2", 4));
+    ASSERT_NE(central, std::string::npos);
+    state(central + 24);
+    std::ofstream(lying, std::ios::binary | std::ios::trunc) << bytes;
+
+    for (const auto& [file, entry, reason] :
+         {std::tuple{large, "data/Large.json", "more than the"},
+          std::tuple{lying, "data/Lying.json", "more than the 100 bytes it states"}}) {
+        std::vector<std::string> errors;
+        int token =
+            runtime::Log::Subscribe([&](const std::string& line, const std::string&, runtime::LogKind kind) {
+                if (kind == runtime::LogKind::Error) errors.push_back(line);
+            });
+        std::string error;
+        auto source = runtime::ZipAssetSource::Open(file.string(), error);
+        ASSERT_NE(source, nullptr) << error;
+        EXPECT_EQ(source->Read(entry), std::nullopt) << entry;
+        runtime::Log::Unsubscribe(token);
+        ASSERT_EQ(errors.size(), 1u) << entry;
+        EXPECT_NE(errors[0].find(entry), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
+    }
 }
 
 // A loader parses what either source returns in one place, so a bad file is refused alike.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,8 +14,10 @@
 #include "runtime/app/Application.h"
 #include "runtime/log/Log.h"
 #include "runtime/save/InstanceLock.h"
+#include "runtime/save/PosixStorage.h"
 #include "runtime/save/SaveBatch.h"
 #include "runtime/save/SaveFiles.h"
+#include "runtime/save/Storage.h"
 #include "tests/support/FaultyStorage.h"
 #include "tests/support/TestEngine.h"
 
@@ -275,3 +278,209 @@ TEST_F(SaveFaults, SecondInstanceRefusedNamingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process id that no process has now: a child's, after it ended.
+pid_t EndedPid() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+std::string SaveText(int value) {
+    return "{\"format\": 1, \"values\": {\"k\": " + std::to_string(value) + "}}\n";
+}
+
+}  // namespace
+
+// What a writer that ended mid-write left is finished or removed by the next reader: a synced new
+// version whose file was already moved to an older backup takes its place.
+TEST_F(SaveFaults, TemporaryFilesOfEndedWritersAreFinishedOrRemoved) {
+    struct Case {
+        const char* moment;
+        const char* file;
+        const char* backup;
+        std::string temporary;
+        // The temporary file's age against the backup's, in seconds.
+        int temporaryAge;
+        bool writerAlive;
+        int read;
+        bool temporaryStays;
+    };
+    const std::string v1 = SaveText(1);
+    const std::string v2 = SaveText(2);
+    const std::vector<Case> cases{
+        {"between the two renames", nullptr, v1.c_str(), v2, -60, false, 2, false},
+        {"while writing the temporary file", v1.c_str(), nullptr, v2.substr(0, 12), -60, false, 1, false},
+        {"long before the backup was written", nullptr, v1.c_str(), v2, 3600, false, 1, false},
+        {"in the first write of the file", nullptr, nullptr, v2, 0, false, -1, false},
+        {"never: the writer still runs", v1.c_str(), nullptr, v2, -60, true, 1, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string path = (m_Dir.Path() / ("case" + std::to_string(++number)) / "save.json").string();
+        fs::create_directories(fs::path(path).parent_path());
+        if (c.file != nullptr) std::ofstream(path) << c.file;
+        const auto now = fs::file_time_type::clock::now();
+        if (c.backup != nullptr) {
+            std::ofstream(path + ".bak") << c.backup;
+            fs::last_write_time(path + ".bak", now);
+        }
+        const std::string temporary = path + ".tmp-" + std::to_string(c.writerAlive ? 1 : EndedPid());
+        std::ofstream(temporary) << c.temporary;
+        fs::last_write_time(temporary, now - std::chrono::seconds(c.temporaryAge));
+        EXPECT_EQ(SaveFiles::LoadInt("k", path, -1), c.read) << c.moment;
+        EXPECT_EQ(fs::exists(temporary), c.temporaryStays) << c.moment;
+        if (c.read == 2) {
+            EXPECT_EQ(OnDisk(path), (nlohmann::json{{"k", 2}})) << c.moment << ": the version is in place";
+        }
+    }
+    EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
+
+// A folder in the place of a save file holds no version: its backup is read.
+TEST_F(SaveFaults, FolderInPlaceOfASaveReadsTheBackup) {
+    fs::create_directories(Path());
+    std::ofstream(Path() + ".bak") << SaveText(3);
+    EXPECT_EQ(SaveFiles::LoadInt("k", Path(), -1), 3);
+    EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
+
+// A lock that cannot be taken for another reason than another instance names the folder and why.
+TEST_F(SaveFaults, UnusableLockFileIsAProblemNamingIt) {
+    const std::string folder = (m_Dir.Path() / "player").string();
+    fs::create_directories(folder + "/instance.lock");
+    runtime::InstanceLock lock(folder);
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.InUse());
+    EXPECT_NE(lock.Problem().find("cannot lock the data folder '" + folder + "'"), std::string::npos)
+        << lock.Problem();
+    EXPECT_NE(lock.Problem().find("instance.lock"), std::string::npos) << lock.Problem();
+}
+
+namespace {
+
+// The system's storage, ending the process at one chosen file call, before or after it runs; it
+// first writes the calls so far, one a line, the last being that call, to a pipe.
+class KillingStorage : public runtime::PosixStorage {
+public:
+    KillingStorage(int at, bool after, int report) : m_At(at), m_After(after), m_Report(report) {}
+
+    int Open(const std::string& path, int flags, mode_t mode) override {
+        return Step("open " + path, [&] { return PosixStorage::Open(path, flags, mode); });
+    }
+    ssize_t Read(int fd, void* data, size_t size) override {
+        return Step("read", [&] { return PosixStorage::Read(fd, data, size); });
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        return Step("write", [&] { return PosixStorage::Write(fd, data, size); });
+    }
+    int Sync(int fd) override {
+        return Step("sync", [&] { return PosixStorage::Sync(fd); });
+    }
+    int Close(int fd) override {
+        return Step("close", [&] { return PosixStorage::Close(fd); });
+    }
+    int Lock(int fd, int operation) override {
+        return Step("lock", [&] { return PosixStorage::Lock(fd, operation); });
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Step("rename " + from + " " + to, [&] { return PosixStorage::Rename(from, to); });
+    }
+    int Link(const std::string& from, const std::string& to) override {
+        return Step("link " + from, [&] { return PosixStorage::Link(from, to); });
+    }
+    int Unlink(const std::string& path) override {
+        return Step("unlink " + path, [&] { return PosixStorage::Unlink(path); });
+    }
+    int MakeDirectory(const std::string& path, mode_t mode) override {
+        return Step("mkdir " + path, [&] { return PosixStorage::MakeDirectory(path, mode); });
+    }
+    int Exists(const std::string& path) override {
+        return Step("exists " + path, [&] { return PosixStorage::Exists(path); });
+    }
+
+private:
+    template <class F>
+    auto Step(const std::string& what, F call) -> decltype(call()) {
+        m_Log += what + "\n";
+        const bool here = m_Calls++ == m_At;
+        if (here && !m_After) End();
+        auto result = call();
+        if (here) End();
+        return result;
+    }
+    [[noreturn]] void End() {
+        (void)::write(m_Report, m_Log.data(), m_Log.size());
+        ::_exit(9);
+    }
+
+    int m_At;
+    bool m_After;
+    int m_Report;
+    int m_Calls = 0;
+    std::string m_Log;
+};
+
+}  // namespace
+
+// A writer killed before or after each file call of a save leaves the old or the new value, never
+// a lost one: once the current version went to the backup, the new one is what the next start
+// reads. No temporary file stays after that start.
+TEST_F(SaveFaults, KillAtEveryFileCallLosesNoWrittenSave) {
+    int killed = 0;
+    for (bool after : {false, true}) {
+        for (int at = 0;; ++at) {
+            const std::string path =
+                (m_Dir.Path() / ((after ? "after" : "before") + std::to_string(at)) / "save.json").string();
+            // Written past the library: the reads below are this folder's first, as at a start.
+            fs::create_directories(fs::path(path).parent_path());
+            std::ofstream(path) << SaveText(1);
+            int pipe[2];
+            ASSERT_EQ(::pipe(pipe), 0);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipe[0]);
+                runtime::Storage::Use(std::make_shared<KillingStorage>(at, after, pipe[1]));
+                SaveFiles::SaveInt("k", 2, path);
+                ::_exit(0);
+            }
+            ::close(pipe[1]);
+            std::string calls;
+            char buffer[512];
+            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+                calls.append(buffer, static_cast<size_t>(n));
+            ::close(pipe[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status)) << at;
+            const bool finished = WEXITSTATUS(status) == 0;
+            const size_t last = calls.rfind('\n', calls.size() >= 2 ? calls.size() - 2 : 0);
+            const std::string label = std::string(after ? "after " : "before ") +
+                                      calls.substr(last == std::string::npos ? 0 : last + 1);
+            // The move of the current version to the backup ran, before the kill or as its call.
+            const std::string backup = "rename " + path + " " + path + ".bak\n";
+            const size_t moved = calls.find(backup);
+            const bool pastBackup =
+                moved != std::string::npos && (after || moved + backup.size() < calls.size());
+            const int read = SaveFiles::LoadInt("k", path, -1);
+            if (finished) {
+                EXPECT_EQ(read, 2) << "a finished save";
+            } else {
+                ++killed;
+                EXPECT_TRUE(read == 1 || read == 2) << label << ": read " << read;
+                if (pastBackup) {
+                    EXPECT_EQ(read, 2) << label << ": the synced new version was lost";
+                }
+            }
+            EXPECT_TRUE(Named(fs::path(path).parent_path(), ".tmp-").empty()) << label;
+            if (finished) break;
+        }
+    }
+    EXPECT_GT(killed, 20);
+    EXPECT_TRUE(m_Errors.empty()) << m_Errors.front();
+}
