@@ -24,6 +24,15 @@ bool ValidName(const std::string& name) {
     return true;
 }
 
+// An install id as made here, "XZ" and a UUID; a damaged one in the state file is made anew
+// rather than sent (the service refuses every batch that carries it).
+bool ValidAnonId(const std::string& id) {
+    if (id.size() != 38 || id.compare(0, 2, "XZ") != 0) return false;
+    for (size_t i = 2; i < id.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(id[i])) && id[i] != '-') return false;
+    return true;
+}
+
 // Graph API error codes are small; a larger or fractional one reads as none.
 constexpr int kMaxCode = 1 << 30;
 
@@ -88,7 +97,7 @@ DeliveryResult FacebookProtocol::Deliver(const std::vector<QueuedEvent>& batch, 
     if (events.empty()) return result;
 
     Json state = m_State.Load();
-    if (!state.contains("anon_id") || !state["anon_id"].is_string()) {
+    if (!ValidAnonId(TextOf(state, "anon_id"))) {
         state = Json{{"anon_id", "XZ" + DeliveryState::NewUuid()}};
         m_State.Save(state);
     }

@@ -40,12 +40,12 @@ apps::clients::QueuedEvent Call(int64_t id, const std::string& call, const std::
 }
 
 apps::clients::GameAnalyticsEndpoint GameAnalyticsAt(const std::string& url, const std::string& statePath) {
-    return {url, kGameKey, kSecretKey, 2.0, statePath, apps::clients::DeviceInfo::Current()};
+    return {url, kGameKey, kSecretKey, 2.0, statePath, runtime::DeviceInfo::Current()};
 }
 
 apps::clients::FacebookEndpoint FacebookAt(const std::string& url, const std::string& statePath) {
     return {
-        url + "/v17.0", kFacebookId, kFacebookToken, 2.0, statePath, apps::clients::DeviceInfo::Current()};
+        url + "/v23.0", kFacebookId, kFacebookToken, 2.0, statePath, runtime::DeviceInfo::Current()};
 }
 
 }  // namespace fuzz_analytics

@@ -30,10 +30,9 @@ void Check(const DeliveryResult& result, const char* call, std::initializer_list
         fuzz_support::Fail(std::string(call) + ": no verdict");
     if (!(result.retryAfter >= 0.0))
         fuzz_support::Fail(std::string(call) + ": a wait below 0 or not a number");
-    for (const char* key :
-         {fuzz_analytics::kSecretKey, fuzz_analytics::kGameKey, fuzz_analytics::kFacebookToken})
+    for (const char* key : keys)
         if (result.reason.find(key) != std::string::npos)
-            fuzz_support::Fail(std::string(call) + ": a key in the reason");
+            fuzz_support::Fail(std::string(call) + ": a key in the reason: " + result.reason);
 }
 }  // namespace
 
@@ -73,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     apps::clients::FacebookProtocol facebook(
         fuzz_analytics::FacebookAt(collector.Url(), folder + "/Facebook.delivery.json"));
     Check(facebook.Deliver({fuzz_analytics::Call(1, "activate_app", "{}", now)}, fuzz_analytics::Session()),
-          "Facebook");
+          "Facebook", {fuzz_analytics::kFacebookToken});
     collector.SetHandler(nullptr);
     fuzz_analytics::Recycle();
     return 0;

@@ -80,7 +80,7 @@ TEST(DeliveryFrames, NoFrameWaitsOnTheNetwork) {
                                                       "16813a12f718bc5c620f56944e1abc3ea13ccbac",
                                                       timeout,
                                                       (temp.Path() / (name + ".delivery.json")).string(),
-                                                      apps::clients::DeviceInfo::Current()};
+                                                      runtime::DeviceInfo::Current()};
         client->SetTransport(std::make_shared<apps::clients::HttpTransport>(
             std::make_shared<apps::clients::GameAnalyticsProtocol>(endpoint)));
         client->SetClock([&] { return now; });

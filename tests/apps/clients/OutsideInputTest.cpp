@@ -107,9 +107,14 @@ protected:
     GameAnalyticsProtocol GameAnalytics() const {
         return GameAnalyticsProtocol({collector.Url(), "5c6bcb5402204249437fb5a7a80a4959",
                                       "16813a12f718bc5c620f56944e1abc3ea13ccbac", 5.0, StatePath(),
-                                      apps::clients::DeviceInfo::Current()});
+                                      runtime::DeviceInfo::Current()});
     }
     std::string StatePath() const { return (temp.Path() / "GameAnalytics.delivery.json").string(); }
+    apps::clients::FacebookProtocol Facebook() const {
+        return apps::clients::FacebookProtocol({collector.Url() + "/v23.0", "1234567890", "fbclienttoken0", 5.0,
+                                                FacebookStatePath(), runtime::DeviceInfo::Current()});
+    }
+    std::string FacebookStatePath() const { return (temp.Path() / "Facebook.delivery.json").string(); }
     // The events of the collector's last events call.
     Json LastEvents() const {
         Json events;
@@ -131,6 +136,10 @@ TEST_F(OutsideAnswers, DamagedStateFilesGiveCountersInRange) {
         R"({"user_id":"u","through":1e300,"after":{"session_num":1e300,"last_session":"s","attempts":{"L1":1e300}}})",
         R"({"user_id":"u","through":0,"after":{"session_num":2147483647,"last_session":"s","attempts":{"L1":2147483647}}})",
         R"({"user_id":"u","through":-5,"after":{"session_num":-2147483648,"attempts":{"L1":-1,"L2":"x"}}})",
+        // The batch's own session as the last one, with no number: the batch still starts at 1.
+        R"({"user_id":"u","through":9,"before":{"last_session":"0123456789abcdef0123456789abcdef"}})",
+        // Texts where numbers belong and the other way round; a damaged Facebook install id.
+        R"({"user_id":"u","anon_id":"xZ5c0d6e3c","through":"x","after":{"last_session":5,"session_num":"2"}})",
     };
     for (const std::string& state : states) {
         std::ofstream(StatePath(), std::ios::trunc) << state;
@@ -147,6 +156,11 @@ TEST_F(OutsideAnswers, DamagedStateFilesGiveCountersInRange) {
         }
         EXPECT_GE(events[1]["attempt_num"].get<int64_t>(), 1) << state.substr(0, 80);
         EXPECT_LE(events[1]["attempt_num"].get<int64_t>(), 1000000000) << state.substr(0, 80);
+
+        std::ofstream(FacebookStatePath(), std::ios::trunc) << state;
+        apps::clients::FacebookProtocol facebook = Facebook();
+        auto activation = facebook.Deliver({Call(1, "activate_app", "{}")}, http);
+        EXPECT_EQ(activation.verdict, Verdict::Accepted) << state.substr(0, 80) << ": " << activation.reason;
     }
 }
 
@@ -191,16 +205,14 @@ TEST_F(OutsideAnswers, DeepStoredArgumentsAreSkipped) {
     ASSERT_EQ(ga.skipped.size(), 1u);
     EXPECT_EQ(ga.skipped[0].first, 2);
 
-    apps::clients::FacebookProtocol facebook({collector.Url() + "/v17.0", "1234567890", "fbclienttoken0", 5.0,
-                                              (temp.Path() / "Facebook.delivery.json").string(),
-                                              apps::clients::DeviceInfo::Current()});
+    apps::clients::FacebookProtocol facebook = Facebook();
     auto fb =
         facebook.Deliver({Call(1, "activate_app", "{}"),
                           Call(2, "log_app_event", "{\"name\":\"x\",\"parameters\":{\"p\":" + deep + "}}")},
                          http);
-    EXPECT_EQ(fb.verdict, Verdict::Accepted);
-    ASSERT_EQ(fb.skipped.size(), 1u);
-    EXPECT_EQ(fb.skipped[0].first, 2);
+    EXPECT_EQ(fb.verdict, Verdict::Accepted) << fb.reason;
+    ASSERT_EQ(fb.skipped.size(), 1u) << (fb.skipped.empty() ? "" : fb.skipped[0].second);
+    EXPECT_EQ(fb.skipped[0].first, 2) << fb.skipped[0].second;
 }
 
 // A long answer body ends the exchange at the cap, whether or not it announced its length; the
