@@ -26,6 +26,7 @@
 #include "runtime/log/Log.h"
 #include "runtime/save/FolderFaults.h"
 #include "runtime/save/SaveFiles.h"
+#include "tests/support/ForkedRun.h"
 #include "tests/support/LoopbackCollector.h"
 #include "tests/support/TestEngine.h"
 
@@ -318,30 +319,16 @@ TEST(OutsideInput, DumpReadsAReadOnlyFolder) {
     fs::permissions(data / "analytics", fs::perms::owner_read | fs::perms::owner_exec |
                                             fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        std::ostringstream out;
-        std::string error;
-        int count = apps::clients::WriteAnalyticsDump(out, data.string(), error);
-        std::string report = std::to_string(count) + " " + error;
-        (void)::write(pipe[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string report;
-    char buffer[1024];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<size_t>(n));
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    testing_support::ForkedRun run = testing_support::RunForked(
+        [&](int) {
+            std::ostringstream out;
+            std::string error;
+            return std::to_string(apps::clients::WriteAnalyticsDump(out, data.string(), error)) + " " + error;
+        },
+        true);
     fs::permissions(data / "analytics", fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(run.exited && run.code == 0) << run.code;
+    std::string report = run.text;
     EXPECT_EQ(report, "2 ");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(data / "analytics"))
@@ -398,43 +385,31 @@ TEST(OutsideInput, ReadOnlyFolderIsOneLine) {
         fs::permissions(entry.path(),
                         entry.is_directory() ? readable : fs::perms::owner_read | fs::perms::others_read);
     fs::permissions(data, readable);
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        std::string errors;
-        runtime::Log::SetEchoToStderr(false);
-        runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
-            if (kind == runtime::LogKind::Error) errors += text + "\n";
-        });
-        runtime::FolderFaults::SetDataFolder(data.string());
-        {
-            std::vector<std::unique_ptr<apps::clients::SqliteEventQueue>> stores;
-            for (const std::string& service : services) {
-                stores.push_back(std::make_unique<apps::clients::SqliteEventQueue>(
-                    (data / "analytics" / (service + ".sqlite")).string(), apps::clients::StoreLimits{}));
-                stores.back()->Push(Call(0, "design_event", "{}"));
+    testing_support::ForkedRun run = testing_support::RunForked(
+        [&](int) {
+            std::string errors;
+            runtime::Log::SetEchoToStderr(false);
+            runtime::Log::Subscribe([&](const std::string& text, const std::string&, runtime::LogKind kind) {
+                if (kind == runtime::LogKind::Error) errors += text + "\n";
+            });
+            runtime::FolderFaults::SetDataFolder(data.string());
+            {
+                std::vector<std::unique_ptr<apps::clients::SqliteEventQueue>> stores;
+                for (const std::string& service : services) {
+                    stores.push_back(std::make_unique<apps::clients::SqliteEventQueue>(
+                        (data / "analytics" / (service + ".sqlite")).string(), apps::clients::StoreLimits{}));
+                    stores.back()->Push(Call(0, "design_event", "{}"));
+                }
             }
-        }
-        runtime::SaveFiles::SaveInt("player", 3, (data / "data/LevelsData.json").string());
-        (void)::write(pipe[1], errors.data(), errors.size());
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    std::string errors;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        errors.append(buffer, static_cast<size_t>(n));
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+            runtime::SaveFiles::SaveInt("player", 3, (data / "data/LevelsData.json").string());
+            return errors;
+        },
+        true);
     for (const auto& entry : fs::recursive_directory_iterator(data))
         if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all);
     fs::permissions(data, fs::perms::owner_all);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(run.exited && run.code == 0) << run.code;
+    const std::string& errors = run.text;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("'" + data.string() + "' cannot be written"), std::string::npos) << errors;
 }

@@ -19,6 +19,7 @@
 #include "runtime/save/SaveFiles.h"
 #include "runtime/save/Storage.h"
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/ForkedRun.h"
 #include "tests/support/TestEngine.h"
 
 using runtime::SaveFiles;
@@ -439,26 +440,14 @@ TEST_F(SaveFaults, KillAtEveryFileCallLosesNoWrittenSave) {
             // Written past the library: the reads below are this folder's first, as at a start.
             fs::create_directories(fs::path(path).parent_path());
             std::ofstream(path) << SaveText(1);
-            int pipe[2];
-            ASSERT_EQ(::pipe(pipe), 0);
-            pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(pipe[0]);
-                runtime::Storage::Use(std::make_shared<KillingStorage>(at, after, pipe[1]));
+            testing_support::ForkedRun run = testing_support::RunForked([&](int report) {
+                runtime::Storage::Use(std::make_shared<KillingStorage>(at, after, report));
                 SaveFiles::SaveInt("k", 2, path);
-                ::_exit(0);
-            }
-            ::close(pipe[1]);
-            std::string calls;
-            char buffer[512];
-            for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-                calls.append(buffer, static_cast<size_t>(n));
-            ::close(pipe[0]);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status)) << at;
-            const bool finished = WEXITSTATUS(status) == 0;
+                return std::string();
+            });
+            ASSERT_TRUE(run.exited) << at;
+            const bool finished = run.code == 0;
+            const std::string& calls = run.text;
             const size_t last = calls.rfind('\n', calls.size() >= 2 ? calls.size() - 2 : 0);
             const std::string label = std::string(after ? "after " : "before ") +
                                       calls.substr(last == std::string::npos ? 0 : last + 1);
