@@ -39,6 +39,10 @@ constexpr float kPoseTolerance = 1e-5f;
 // and one trembling limb keeps its whole pile of ragdolls in the solver for the rest of the level.
 constexpr btScalar kJointedLinearSleep = 0.8f;
 constexpr btScalar kJointedAngularSleep = 5.f;
+// Seconds below those a ragdoll part waits before it sleeps (Bullet's own wait is 2 s): a burst of
+// kills otherwise keeps a dozen settled ragdolls in the solver for two seconds more.
+constexpr btScalar kJointedSleepDelay = 0.5f;
+constexpr int kJointIterations = 4;
 
 bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& p1, const glm::quat& r1) {
     glm::vec3 d = p0 - p1;
@@ -225,6 +229,8 @@ struct PhysicsWorld::BodyRec {
     bool dirty = true;
     bool inert = false;
     bool kinematic = false;
+    // Held by a joint: a ragdoll part, with its own sleeping thresholds.
+    bool jointed = false;
     uint32_t builtSettings = ~0u;
     glm::vec3 lastPosition{NAN};
     glm::quat lastRotation{1.f, 0.f, 0.f, 0.f};
@@ -469,6 +475,7 @@ void PhysicsWorld::RebuildBody(BodyRec& rec) {
     RemoveBodyFromWorld(rec);
     rec.kinematic = rb.IsKinematic();
     rec.inert = rec.children.empty();
+    rec.jointed = false;
     btCollisionShape* shape = nullptr;
     rec.centre = btTransform::getIdentity();
     if (rec.inert) {
@@ -587,9 +594,13 @@ void PhysicsWorld::TryConnect(JointRec& rec) {
     auto span = [](float degrees) { return std::max(glm::radians(std::abs(degrees)), 0.01f); };
     // Span 1 turns about the frame's Z axis, span 2 about its Y (the swing axis).
     rec.constraint->setLimit(span(joint.GetSwing2Limit()), span(joint.GetSwing1Limit()), std::max(halfTwist, 0.01f));
+    rec.constraint->setOverrideNumSolverIterations(kJointIterations);
     m_World->addConstraint(rec.constraint.get(), !joint.GetEnableCollision());
-    for (BodyRec* end : {a, b})
-        if (end != nullptr && !end->kinematic) end->body->setSleepingThresholds(kJointedLinearSleep, kJointedAngularSleep);
+    for (BodyRec* end : {a, b}) {
+        if (end == nullptr || end->kinematic) continue;
+        end->body->setSleepingThresholds(kJointedLinearSleep, kJointedAngularSleep);
+        end->jointed = true;
+    }
     rec.a = a;
     rec.b = b;
     joint.m_Connected = true;
@@ -748,6 +759,7 @@ void PhysicsWorld::PrepareStep(float step) {
 
 void PhysicsWorld::Simulate(float step) {
     m_TriggerHits.clear();
+    m_LastStep = step;
     // One step of exactly the fixed length: the engine already runs the accumulator.
     m_World->stepSimulation(step, 0, step);
 }
@@ -826,6 +838,9 @@ void PhysicsWorld::FinishStep(std::vector<ContactEvent>& events) {
             }
             continue;
         }
+        // Bullet counts the time spent below the thresholds by steps; a ragdoll part's count runs faster.
+        if (rec->jointed && body.getDeactivationTime() > 0.f)
+            body.setDeactivationTime(body.getDeactivationTime() + m_LastStep * (gDeactivationTime / kJointedSleepDelay - 1.f));
         const btTransform pose = rec->ToObject(body.getWorldTransform());
         t.SetPosition(ToGlm(pose.getOrigin()));
         t.SetRotation(glm::normalize(ToGlm(pose.getRotation())));

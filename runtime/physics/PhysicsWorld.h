@@ -117,6 +117,7 @@ private:
     std::unordered_map<const Rigidbody*, BodyRec*> m_BodyIndex;
     std::vector<std::unique_ptr<JointRec>> m_Joints;
     bool m_StructureDirty = false;
+    float m_LastStep = 0.f;
     // Bodies in the world, parents before children, for writing poses back.
     std::vector<BodyRec*> m_Order;
     bool m_OrderDirty = true;
