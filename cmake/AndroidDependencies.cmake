@@ -65,6 +65,8 @@ rg_android_source(SDL2)
 rg_android_options(ON SDL_SHARED)
 rg_android_options(OFF SDL_STATIC SDL_TEST)
 add_subdirectory(${SDL2_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/SDL2 EXCLUDE_FROM_ALL)
+# Its exported API stays; what nothing reaches is dropped, and the relocations packed as libmain's.
+target_link_options(SDL2 PRIVATE -Wl,--gc-sections -Wl,--icf=all -Wl,--pack-dyn-relocs=android)
 add_library(rg_sdl2 INTERFACE)
 target_link_libraries(rg_sdl2 INTERFACE SDL2::SDL2)
 

@@ -23,6 +23,24 @@ constexpr double kSecondsAfterLastStep = 40.0;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
+// Starts the game as a child with its output to /dev/null and its errors into a file.
+bool SpawnChild(const std::string& executable, std::vector<char*>& argv, const std::string& errors, pid_t& pid) {
+#if defined(__ANDROID__)
+    // bionic has posix_spawn from API 28 on, and on a phone the game is a library, not a program to
+    // start: the replays are a desktop feature.
+    (void)executable, (void)argv, (void)errors, (void)pid;
+    return false;
+#else
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int failed = ::posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed == 0;
+#endif
+}
+
 }  // namespace
 
 WinReplay::~WinReplay() {
@@ -79,13 +97,7 @@ bool WinReplay::Start(const std::string& executable, const std::string& assets, 
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int failed = ::posix_spawn(&run.pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
+        if (!SpawnChild(executable, argv, run.err, run.pid)) {
             why = "cannot start " + executable;
             return false;
         }
