@@ -91,24 +91,24 @@ bool Bracket(const Keys& keys, float time, size_t& a, size_t& b, float& t) {
     return true;
 }
 
-}  // namespace
-
-bool AnimationClip::SamplePosition(const Curve& curve, float time, glm::vec3& out) {
+// A vector key track at a time: blended between the keys around it, or the earlier one's value.
+bool SampleVector(const std::vector<AnimationClip::Key>& keys, bool step, float time, glm::vec3& out) {
     size_t a, b;
     float t;
-    if (!Bracket(curve.position, time, a, b, t)) return false;
-    if (curve.step) t = 0.f;
-    out = curve.position[a].value + (curve.position[b].value - curve.position[a].value) * t;
+    if (!Bracket(keys, time, a, b, t)) return false;
+    if (step) t = 0.f;
+    out = keys[a].value + (keys[b].value - keys[a].value) * t;
     return true;
 }
 
+}  // namespace
+
+bool AnimationClip::SamplePosition(const Curve& curve, float time, glm::vec3& out) {
+    return SampleVector(curve.position, curve.step, time, out);
+}
+
 bool AnimationClip::SampleScale(const Curve& curve, float time, glm::vec3& out) {
-    size_t a, b;
-    float t;
-    if (!Bracket(curve.scale, time, a, b, t)) return false;
-    if (curve.step) t = 0.f;
-    out = curve.scale[a].value + (curve.scale[b].value - curve.scale[a].value) * t;
-    return true;
+    return SampleVector(curve.scale, curve.step, time, out);
 }
 
 bool AnimationClip::SampleRotation(const Curve& curve, float time, glm::quat& out) {

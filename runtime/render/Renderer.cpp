@@ -31,7 +31,7 @@ namespace runtime {
 namespace {
 
 // The lit and depth vertex shaders, rigid (one instanced model matrix) or skinned (a blend of up
-// to four joint matrices); the skinned ones are these with SKINNED defined.
+// to four joint matrices); the skinned ones are these with SKINNED defined, after kSkinning.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,11 +39,6 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
-#ifdef SKINNED
-layout(location = 11) in vec4 aJoints;
-layout(location = 12) in vec4 aWeights;
-uniform mat4 uBones[MAX_JOINTS];
-#endif
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
@@ -52,8 +47,7 @@ out vec4 vColor;
 out vec4 vLightPos;
 void main() {
 #ifdef SKINNED
-    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
-                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+    mat4 skin = Skin();
     vec4 world = skin * vec4(aPosition, 1.0);
     vNormal = mat3(skin) * aNormal;
 #else
@@ -106,17 +100,10 @@ void main() {
 const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
-#ifdef SKINNED
-layout(location = 11) in vec4 aJoints;
-layout(location = 12) in vec4 aWeights;
-uniform mat4 uBones[MAX_JOINTS];
-#endif
 uniform mat4 uViewProjection;
 void main() {
 #ifdef SKINNED
-    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
-                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
-    gl_Position = uViewProjection * skin * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * Skin() * vec4(aPosition, 1.0);
 #else
     gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 #endif
@@ -190,10 +177,22 @@ void main() {
 }
 )";
 
+// What a skinned vertex shader adds: the joints and weights, the joints' matrices and their blend.
+const char* kSkinning = R"(
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
+uniform mat4 uBones[MAX_JOINTS];
+mat4 Skin() {
+    return aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+           aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+}
+)";
+
 // The rigid or the skinned form of a scene vertex shader.
 std::string SceneVertex(const char* body, bool skinned) {
     std::string head = "#version 300 es\n";
-    if (skinned) head += "#define SKINNED\n#define MAX_JOINTS " + std::to_string(SkinnedMeshRenderer::kMaxJoints) + "\n";
+    if (skinned)
+        head += "#define SKINNED\n#define MAX_JOINTS " + std::to_string(SkinnedMeshRenderer::kMaxJoints) + "\n" + kSkinning;
     return head + body;
 }
 
