@@ -3,9 +3,7 @@
 # their placement and scale): a cylinder of radius 0.5 from y -1 to 1, a box or a sphere of side 1.
 #
 #   blender --background --factory-startup --python tools/art/props.py -- [OUTPUT_FOLDER]
-import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -62,35 +60,35 @@ def finish(b):
 
 
 # Theme props, in metres, standing on y = 0.
-def tree(b, rng):
+def tree(b):
     b.cylinder((0, 0, 0), (0, 0.8, 0), 0.12, 0.09, (0.45, 0.3, 0.18), sides=6)
     greens = [(0.2, 0.6, 0.25), (0.25, 0.68, 0.28), (0.3, 0.75, 0.3)]
     for i, (y, r, h) in enumerate(((0.6, 0.75, 0.9), (1.1, 0.6, 0.8), (1.55, 0.42, 0.7))):
         b.cone((0, y, 0), h, r, greens[i], sides=7)
 
 
-def rock(b, rng):
+def rock(b):
     b.sphere((0, 0.25, 0), 0.45, (0.55, 0.55, 0.58), rings=3, segments=6, squash=(1.2, 0.6, 0.9))
     b.sphere((0.35, 0.15, 0.2), 0.25, (0.48, 0.48, 0.52), rings=3, segments=5, squash=(1.0, 0.7, 1.0))
 
 
-def fence(b, rng):
+def fence(b):
     for x in (-0.9, 0.0, 0.9):
         b.box((x, 0.45, 0), (0.12, 0.9, 0.12), (0.85, 0.82, 0.75))
     for y in (0.35, 0.7):
         b.box((0, y, 0), (2.0, 0.1, 0.05), (0.9, 0.88, 0.8))
 
 
-def dune(b, rng):
+def dune(b):
     b.sphere((0, 0, 0), 1.2, (0.93, 0.8, 0.52), rings=6, segments=10, squash=(1.4, 0.35, 1.0), top_only=True)
 
 
-def snow(b, rng):
+def snow(b):
     b.sphere((0, 0, 0), 0.9, (0.95, 0.97, 1.0), rings=6, segments=10, squash=(1.3, 0.5, 1.0), top_only=True)
     b.sphere((0.5, 0.0, 0.3), 0.45, (0.9, 0.94, 1.0), rings=4, segments=8, squash=(1.0, 0.6, 1.0), top_only=True)
 
 
-def cactus(b, rng):
+def cactus(b):
     green = (0.35, 0.6, 0.3)
     b.cylinder((0, 0, 0), (0, 1.2, 0), 0.16, 0.14, green, sides=8)
     b.sphere((0, 1.2, 0), 0.14, green, rings=3, segments=8, top_only=True)
@@ -98,13 +96,13 @@ def cactus(b, rng):
     b.box((0.2, 0.5, 0), (0.22, 0.12, 0.12), green)
 
 
-def lantern(b, rng):
+def lantern(b):
     b.cylinder((0, 0, 0), (0, 1.5, 0), 0.05, 0.04, (0.2, 0.2, 0.22), sides=6)
     b.box((0, 1.62, 0), (0.26, 0.3, 0.26), (1.0, 0.82, 0.35))
     b.box((0, 1.8, 0), (0.34, 0.06, 0.34), (0.2, 0.2, 0.22), taper=0.4)
 
 
-def pine(b, rng):
+def pine(b):
     b.cylinder((0, 0, 0), (0, 0.5, 0), 0.1, 0.08, (0.4, 0.28, 0.18), sides=6)
     for i, (y, r) in enumerate(((0.4, 0.6), (0.85, 0.48), (1.25, 0.34))):
         b.cone((0, y, 0), 0.6, r, (0.85, 0.9, 0.95) if i == 2 else (0.2, 0.45, 0.35), sides=7)
@@ -119,13 +117,9 @@ PIECES = {
 
 def build():
     common.reset_scene()
-    rng = random.Random(7)
     for index, (name, make) in enumerate(PIECES.items()):
         builder = common.MeshBuilder()
-        if make.__code__.co_argcount == 2:
-            make(builder, rng)
-        else:
-            make(builder)
+        make(builder)
         obj = builder.finish(name)
         # Side by side, so that nothing overlaps in Blender; the game places each mesh itself.
         obj.location = (3.0 * index, 0, 0)
