@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/GameLibrary.h"
-#include "runtime/anim/Animator.h"
-#include "runtime/anim/AnimatorController.h"
+#include "runtime/anim/AnimationClip.h"
 #include "runtime/assets/Assets.h"
 #include "runtime/assets/SceneLoader.h"
 #include "runtime/assets/Template.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/render/Model.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/scene/GameObject.h"
 #include "tests/support/TestEngine.h"
@@ -16,9 +16,9 @@
 namespace {
 
 // The shipped runner's body: the model's skin is bound to the ragdoll's bodies (one joint per body,
-// no object added), its rest pose matches theirs, and the animator plays the model's clips. (The
+// no object added), its rest pose matches theirs, and the model's clips animate those bones. (The
 // enemy, which needs a level around it, is checked in EnemyTest.)
-TEST(CharacterModels, SkinFollowsTheRagdollBonesAndClipsComeFromTheModel) {
+TEST(CharacterModels, SkinFollowsTheRagdollBonesAndTheModelsClipsFitThem) {
     testing_support::TestEngine engine;
     RegisterGameLibrary();
     auto source = runtime::Assets::LoadTemplate("templates/gameplay/RunnerBody.json");
@@ -43,9 +43,12 @@ TEST(CharacterModels, SkinFollowsTheRagdollBonesAndClipsComeFromTheModel) {
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) EXPECT_NEAR(m[c][r], placement[c][r], 1e-4f);
 
-    auto* animator = character->GetComponentInChildren<runtime::Animator>(true);
-    ASSERT_NE(animator, nullptr);
-    for (const char* clip : {"Idle", "Run", "Victory", "Fall"}) EXPECT_GE(animator->GetController()->FindClip(clip), 0) << clip;
+    // The model carries the clips an animator asset can take with "clipsFrom", on the same bones.
+    const auto& clips = skin->GetModel()->clips;
+    for (const char* clip : {"Idle", "Run", "Victory", "Fall"})
+        EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [&](const runtime::AnimationClip& c) { return c.name == clip; })) << clip;
+    for (const runtime::AnimationClip& clip : clips)
+        for (const runtime::AnimationClip::Curve& curve : clip.bones) EXPECT_NE(character->FindChild(curve.bone), nullptr) << curve.bone;
 }
 
 }  // namespace
