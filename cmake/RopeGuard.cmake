@@ -18,6 +18,7 @@ function(rg_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   rg_warnings(${name})
+  rg_precompile(${name})
 endfunction()
 
 function(rg_warnings target)
@@ -47,6 +48,7 @@ function(rg_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} rg_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ROPEGUARD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   rg_warnings(${name})
+  rg_precompile(${name} TEST)
   # Our parameterised tests name their cases; without NO_PRETTY_VALUES CMake appends the raw parameter
   # dump ("# GetParam() = 64-byte object <...>") to those names.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
@@ -58,4 +60,34 @@ function(rg_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
   rg_warnings(${name})
+endfunction()
+
+# rg_precompile(TARGET [TEST])
+# Precompiles the standard and third-party headers nearly every source of ours includes: they are
+# much of each file's compile time. One header is made for the libraries and one for the test
+# executables (the first target of each kind makes it, the others reuse it: a precompiled header
+# serves only targets built with the same flags). ROPEGUARD_PCH=OFF builds without, which also
+# shows a missing include.
+function(rg_precompile target)
+  if(NOT ROPEGUARD_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(P "TEST" "" "" ${ARGN})
+  if(P_TEST)
+    set(kind tests)
+  else()
+    set(kind libraries)
+  endif()
+  get_property(owner GLOBAL PROPERTY rg_pch_owner_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY rg_pch_owner_${kind} ${target})
+  set(headers <algorithm> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string>
+    <vector> <glm/vec3.hpp> <glm/geometric.hpp> <nlohmann/json.hpp>)
+  if(P_TEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
