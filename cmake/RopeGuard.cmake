@@ -24,8 +24,9 @@ endfunction()
 function(rg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # g++ 12 reports std::string concatenations at -O2 and above as overlapping copies (GCC bug 105329).
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    # g++ 12 reports std::string concatenations as overlapping copies or out-of-bounds writes (GCC
+    # bug 105329 and its kin); which ones depends on inlining, even on the length of the source path.
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds)
   endif()
   if(ROPEGUARD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
