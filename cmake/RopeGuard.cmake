@@ -26,7 +26,7 @@ function(rg_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     # g++ 12 reports std::string concatenations as overlapping copies or out-of-bounds writes (GCC
     # bug 105329 and its kin); which ones depends on inlining, even on the length of the source path.
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   if(ROPEGUARD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
