@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <memory>
 
 #include "game/checker/FieldReader.h"
 #include "game/gameplay/Playfield.h"
 #include "game/gameplay/TapLayers.h"
 #include "game/gameplay/TapTargets.h"
-#include <glm/common.hpp>
 #include "game/ui/ClearOfLevel.h"
 #include "game/ui/ScreenBar.h"
 #include "runtime/app/Application.h"

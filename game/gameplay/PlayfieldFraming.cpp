@@ -47,7 +47,7 @@ void PlayfieldFraming::Frame() {
     const float aspect = width / height;
     // Steps of a few degrees: the smallest target's size changes smoothly with the pitch.
     constexpr float kStep = 4.f;
-    const float steeper = aspect < 9.f / 16.f - 0.01f ? std::max(0.f, _steeperBy) : 0.f;
+    const float steeper = aspect < 9.f / 16.f + 0.01f ? std::max(0.f, _steeperBy) : 0.f;
     std::optional<glm::vec3> best;
     glm::quat bestRotation = *m_Authored;
     float bestSize = -1.f;

@@ -26,8 +26,8 @@ class Level;
 // playfield (path, rope obstacles and their posts, boxes and end points, every enemy where it
 // starts) shows inside the screen, a margin in from the edges and clear of the top bar and the ad
 // banner. Tall screens are bound by the playfield's width and see it from farther back, wide ones
-// by its depth. A screen taller than 9:16 would leave the playfield a band across its middle, the
-// far targets small: there the view may also look down more steeply (up to _steeperBy degrees),
+// by its depth. A 9:16 or taller screen would leave the playfield a band across its middle, the far
+// targets small: there the view may also look down more steeply (up to _steeperBy degrees),
 // taking the pitch whose smallest tap target shows largest. What is framed never changes between
 // attempts (the enemies count at every place the shuffle may put them), so the same level on the
 // same screen looks the same on every load. Placed when a level appears and again when the screen
@@ -46,7 +46,7 @@ public:
     runtime::Ref<runtime::Canvas> _canvas;
     // Room left between the playfield and the screen's edges and strips, in canvas units.
     float _margin = 30.f;
-    // How many degrees more steeply than authored the view may look down on screens taller than 9:16.
+    // How many degrees more steeply than authored the view may look down on 9:16 and taller screens.
     float _steeperBy = 16.f;
 
 private:
