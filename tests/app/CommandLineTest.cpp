@@ -16,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using hardening_test::AssetsDir;
+using hardening_test::ChildEmulator;
 using hardening_test::ChildResult;
 using hardening_test::RopeguardExe;
 using hardening_test::RunChild;
+using hardening_test::RunNativeChild;
 
 // Sets or clears environment variables for the children of one test, restoring them afterwards.
 class ScopedEnv {
@@ -103,10 +105,13 @@ TEST(CommandLine, LevelRunFromItsOwnFolderSaysWhatItPlays) {
     testing_support::TempDir data;
     const fs::path exe = fs::absolute(RopeguardExe());
     for (bool verbose : {false, true}) {
-        std::string command = "cd '" + exe.parent_path().string() + "' && ./" + exe.filename().string() +
+        std::string emulator;
+        for (const std::string& word : ChildEmulator()) emulator += word + " ";
+        std::string command = "cd '" + exe.parent_path().string() + "' && " + emulator + "./" + exe.filename().string() +
                               " --headless --frames 5 --level 3 --data-dir '" + data.Path().string() + "'";
         if (verbose) command += " --verbose";
-        ChildResult run = RunChild("/bin/sh", {"-c", command});
+        // The shell is the host's own: it runs without the emulator, the game through it.
+        ChildResult run = RunNativeChild("/bin/sh", {"-c", command});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.err.find("Level 'Level3' is loaded (level index 3, testing mode)"), std::string::npos) << run.err;
         for (const char* chatter : {"The ADS is intialized", "Events is initialized", "The apps is initialized"})

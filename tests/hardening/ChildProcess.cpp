@@ -21,24 +21,11 @@ constexpr auto kHangLimit = std::chrono::seconds(120);
 #define ROPEGUARD_CHILD_EMULATOR ""
 #endif
 
-// The emulator command of a cross build, its words separated by '|'; empty for native builds.
-std::vector<std::string> EmulatorWords() {
-    std::vector<std::string> words;
-    std::string all = ROPEGUARD_CHILD_EMULATOR;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('|', start);
-        if (end == std::string::npos) end = all.size();
-        if (end > start) words.push_back(all.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
-
-// Starts the program (through the cross build's emulator, as ctest runs the tests); the child
-// points its output where redirect says before it becomes the program.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::function<void()>& redirect) {
-    std::vector<std::string> words = EmulatorWords();
+// Starts the program (through the cross build's emulator when emulated, as ctest runs the tests);
+// the child points its output where redirect says before it becomes the program.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const std::function<void()>& redirect,
+            bool emulated = true) {
+    std::vector<std::string> words = emulated ? ChildEmulator() : std::vector<std::string>{};
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -56,15 +43,34 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 
 }  // namespace
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     std::chrono::microseconds killAfter) {
+std::vector<std::string> ChildEmulator() {
+    // The build gives the words separated by '|'.
+    std::vector<std::string> words;
+    std::string all = ROPEGUARD_CHILD_EMULATOR;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('|', start);
+        if (end == std::string::npos) end = all.size();
+        if (end > start) words.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+namespace {
+
+ChildResult Run(const std::string& program, const std::vector<std::string>& args, std::chrono::microseconds killAfter,
+                bool emulated) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = Spawn(program, args, [&] {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::dup2(err[1], STDERR_FILENO);
-    });
+    pid_t pid = Spawn(
+        program, args,
+        [&] {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+        },
+        emulated);
     ::close(out[1]);
     ::close(err[1]);
 
@@ -107,6 +113,17 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     }
     if (sentKill && killAfter.count() <= 0) result.err += "\n(killed: ran longer than the hang limit)";
     return result;
+}
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     std::chrono::microseconds killAfter) {
+    return Run(program, args, killAfter, true);
+}
+
+ChildResult RunNativeChild(const std::string& program, const std::vector<std::string>& args) {
+    return Run(program, args, std::chrono::microseconds(0), false);
 }
 
 RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& args,

@@ -20,6 +20,9 @@ struct ChildResult {
 // (if it is still running). stdout and stderr are collected.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      std::chrono::microseconds killAfter = std::chrono::microseconds(0));
+// The same for a program of the host (a shell, say), which never goes through a cross build's
+// emulator.
+ChildResult RunNativeChild(const std::string& program, const std::vector<std::string>& args);
 
 // A child process that runs while the test goes on, its output going to files; killed when the
 // object goes if it still runs.
@@ -40,6 +43,8 @@ private:
     ChildResult m_Result;
 };
 
+// The emulator command a cross build runs its programs with, as words; empty in a native build.
+std::vector<std::string> ChildEmulator();
 // The path of the ropeguard executable of this build.
 std::string RopeguardExe();
 // The assets folder the tests use.

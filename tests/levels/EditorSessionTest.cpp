@@ -276,6 +276,8 @@ TEST_F(EditorSessionTest, NewLevelJoinsTheGroupAndOpens) {
 // A save replays the level's winning script headless: a win says so; a layout change that breaks
 // a step of the script names the step.
 TEST_F(EditorSessionTest, SaveReplaysTheWinningScript) {
+    if (std::string(ROPEGUARD_CHILD_EMULATOR) != "")
+        GTEST_SKIP() << "the editor starts the game itself, which a cross build's emulator cannot run as its child";
     editor->SetReplay(ROPEGUARD_EXE, std::string(std::getenv("ROPEGUARD_SOURCE")) + "/tests/levels", {1});
     std::string error;
     ASSERT_TRUE(editor->Open(3, error)) << error;
